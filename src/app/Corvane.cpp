@@ -1,0 +1,27 @@
+// The program: the application object, the main window with the real operating-system services,
+// and the event loop.
+
+#include "core/Funkcje.h"
+#include "gui/Application.h"
+#include "gui/MainFrm.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
+
+    TMainForm::Services services;
+    services.sound = platform::CreateSound();
+    services.keyboardHook = platform::CreateKeyboardHook();
+    services.autostart = platform::CreateAutostartStore();
+    services.sessionEnd = platform::CreateSessionEnd();
+    services.appDir = GetAppDir();
+    services.executablePath = QCoreApplication::applicationFilePath();
+    services.arguments = QCoreApplication::arguments().mid(1);
+
+    TMainForm MainForm(std::move(services));
+    if (MainForm.ShowAtStart())
+        MainForm.ToggleMainWindow();
+    return TApplication::exec();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The alert store: one alert (TAlert) and the ordered list that owns all alerts and hands out
+// IDs for new ones (TAlertList). The file format lives in AlertFile.cpp.
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TAlert {
+public:
+    explicit TAlert(int AID);
+    virtual ~TAlert();
+
+    int ID() const { return FID; }
+    void SetID(int value);
+    const QString& Temat() const { return FTemat; }
+    void SetTemat(const QString& value);
+    TDateTime AlarmDateTimie() const { return FAlarmDateTimie; }
+    void SetAlarmDateTimie(TDateTime value) { FAlarmDateTimie = value; }
+
+    // Appends the alert's line of the data file, without a line break.
+    void AppendTo(QStringList& list) const;
+
+private:
+    int FID;
+    QString FTemat;
+    TDateTime FAlarmDateTimie = 0;
+};
+
+class TAlertList {
+public:
+    TAlertList();
+    ~TAlertList();
+    TAlertList(const TAlertList&) = delete;
+    TAlertList& operator=(const TAlertList&) = delete;
+
+    int Count() const { return static_cast<int>(FList.size()); }
+    int NextID() const { return FNextID; }
+    TAlert* GetAlert(int AIndex) const;
+    TAlert* Alerts(int AIndex) const { return GetAlert(AIndex); }
+
+    // Takes the alert (the pointer is left empty) and raises NextID; returns its position.
+    int Add(std::unique_ptr<TAlert>&& AAlert);
+    // Inserts at 0..Count. On a bad position nothing is taken and NextID stays.
+    void Insert(int AIndex, std::unique_ptr<TAlert>&& AAlert);
+    void Delete(int AIndex);
+    void Clear();
+
+    // The data file (AlertFile.cpp).
+    void LoadFromFile(const QString& AFile);
+    void SaveToFile(const QString& AFile);
+
+private:
+    void CheckIndex(int AIndex, int upper) const;
+
+    std::vector<std::unique_ptr<TAlert>> FList;
+    int FNextID = 1;
+    // A file whose load stopped at a bad line; its first replacement keeps it as a backup.
+    QString FPartlyLoadedFile;
+};
+
+// The position of the last alert carrying ID, 0 when none does.
+int IndexOfAlertID(const TAlertList& list, int ID);

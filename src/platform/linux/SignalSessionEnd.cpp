@@ -1,0 +1,65 @@
+// The end of the session on Linux: SIGTERM and SIGHUP (sent by a session that ends, by
+// shutdown, or by the user) arrive through a self-pipe and are turned into EndRequested on the
+// GUI thread. The signal handler only writes one byte, which is safe in a handler.
+
+#include "platform/SessionEnd.h"
+
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int SignalWriteEnd = -1;
+
+extern "C" void OnEndSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(SignalWriteEnd, &byte, 1);
+}
+
+class SignalSessionEnd final : public SessionEnd {
+public:
+    SignalSessionEnd() {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FPair) != 0)
+            return;
+        SignalWriteEnd = FPair[0];
+        FNotifier = std::make_unique<QSocketNotifier>(FPair[1], QSocketNotifier::Read);
+        connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] {
+            char byte;
+            [[maybe_unused]] const auto got = ::read(FPair[1], &byte, 1);
+            Q_EMIT EndRequested();
+        });
+        struct sigaction action = {};
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, &FOldTerm);
+        sigaction(SIGHUP, &action, &FOldHup);
+    }
+    ~SignalSessionEnd() override {
+        if (FPair[0] < 0)
+            return;
+        sigaction(SIGTERM, &FOldTerm, nullptr);
+        sigaction(SIGHUP, &FOldHup, nullptr);
+        SignalWriteEnd = -1;
+        FNotifier.reset();
+        ::close(FPair[0]);
+        ::close(FPair[1]);
+    }
+    SignalSessionEnd(const SignalSessionEnd&) = delete;
+    SignalSessionEnd& operator=(const SignalSessionEnd&) = delete;
+
+private:
+    int FPair[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    struct sigaction FOldTerm = {};
+    struct sigaction FOldHup = {};
+};
+
+} // namespace
+
+std::unique_ptr<SessionEnd> CreateSessionEnd() { return std::make_unique<SignalSessionEnd>(); }
+
+} // namespace platform

@@ -1,0 +1,10 @@
+# Makes fresh private HOME and XDG_RUNTIME_DIR folders (0700), then runs the test program.
+foreach(dir ${DIR1} ${DIR2})
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  file(CHMOD ${dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "test program failed: ${rc}")
+endif()
