@@ -3,7 +3,8 @@
 # XDG_RUNTIME_DIR and a fixed locale (which ENV may override).
 function(corvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/Fakes.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/support/Fakes.h)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE corvane_gui Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env

@@ -4,6 +4,7 @@
 #include "core/Funkcje.h"
 #include "gui/Application.h"
 #include "gui/MainFrm.h"
+#include "gui/TestProbe.h"
 
 #include <QIcon>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     services.arguments = QCoreApplication::arguments().mid(1);
 
     TMainForm MainForm(std::move(services));
+    TestProbe::StartIfRequested(MainForm);
     if (MainForm.ShowAtStart())
         MainForm.ToggleMainWindow();
     return TApplication::exec();

@@ -60,7 +60,9 @@ void TAlertDataSource::DeleteRecord(int ARecordHandle) {
     FModified = true;
 }
 
-int TAlertDataSource::GetRecordCount() const { return FEmails.Count(); }
+int TAlertDataSource::GetRecordCount() const {
+    return FEmails.Count();
+}
 
 QVariant TAlertDataSource::GetValue(int ARecordHandle, int AItemHandle) const {
     const TAlert* alert = FEmails.Alerts(ARecordHandle);

@@ -6,9 +6,9 @@
 #include <QFile>
 
 void TAlert::AppendTo(QStringList& list) const {
-    list.append(QStringLiteral("%1;%2;%3")
-                    .arg(QString::number(FID), ToQDateTime(FAlarmDateTimie).toString(Qt::ISODate),
-                         FTemat));
+    list.append(
+        QStringLiteral("%1;%2;%3")
+            .arg(QString::number(FID), ToQDateTime(FAlarmDateTimie).toString(Qt::ISODate), FTemat));
 }
 
 void TAlertList::SaveToFile(const QString& AFile) {
@@ -28,7 +28,8 @@ void TAlertList::LoadFromFile(const QString& AFile) {
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(AFile, file.errorString());
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u';');
         const QDateTime when = QDateTime::fromString(fields.value(1), Qt::ISODate);

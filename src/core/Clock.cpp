@@ -13,4 +13,6 @@ TDateTime Clock::Now() {
     return FromQDateTime(QDateTime::currentDateTime());
 }
 
-void Clock::SetSourceForTesting(std::function<TDateTime()> source) { Source() = std::move(source); }
+void Clock::SetSourceForTesting(std::function<TDateTime()> source) {
+    Source() = std::move(source);
+}

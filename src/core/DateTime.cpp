@@ -30,7 +30,9 @@ QTime TimeOf(TDateTime value) {
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs));
 }
 
-QDateTime ToQDateTime(TDateTime value) { return QDateTime(DateOf(value), TimeOf(value)); }
+QDateTime ToQDateTime(TDateTime value) {
+    return QDateTime(DateOf(value), TimeOf(value));
+}
 
 TDateTime FromDateAndTime(QDate date, QTime time) {
     const auto days = static_cast<double>(Epoch.daysTo(date));
@@ -38,6 +40,10 @@ TDateTime FromDateAndTime(QDate date, QTime time) {
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-TDateTime FromQDateTime(const QDateTime& value) { return FromDateAndTime(value.date(), value.time()); }
+TDateTime FromQDateTime(const QDateTime& value) {
+    return FromDateAndTime(value.date(), value.time());
+}
 
-TDateTime DateOnly(TDateTime value) { return FromDateAndTime(DateOf(value), QTime(0, 0)); }
+TDateTime DateOnly(TDateTime value) {
+    return FromDateAndTime(DateOf(value), QTime(0, 0));
+}

@@ -11,7 +11,9 @@ using TDateTime = double;
 constexpr double MSecsPerDay = 86400000.0;
 
 // The span of m minutes as a fraction of a day.
-constexpr TDateTime MinutesSpan(int minutes) { return minutes / 1440.0; }
+constexpr TDateTime MinutesSpan(int minutes) {
+    return minutes / 1440.0;
+}
 
 // The date and the time of day (to the millisecond) that a TDateTime stands for.
 QDate DateOf(TDateTime value);

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 
-Exception::Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toStdString()) {}
+Exception::Exception(QString message)
+    : FMessage(std::move(message)), FUtf8(FMessage.toStdString()) {}
 
 EListError::EListError(qsizetype index)
     : Exception(QStringLiteral("List index out of bounds (%1)").arg(index)) {}

@@ -47,7 +47,9 @@ void TAlertList::Delete(int AIndex) {
     FList.erase(FList.begin() + AIndex);
 }
 
-void TAlertList::Clear() { FList.clear(); }
+void TAlertList::Clear() {
+    FList.clear();
+}
 
 int IndexOfAlertID(const TAlertList& list, int ID) {
     int result = 0;

@@ -30,4 +30,6 @@ bool Boxes::Confirm(QWidget* parent, const QString& title, const QString& text) 
     return box.exec() == QMessageBox::Yes;
 }
 
-void Boxes::SetAnswererForTesting(Answerer answerer) { CurrentAnswerer() = std::move(answerer); }
+void Boxes::SetAnswererForTesting(Answerer answerer) {
+    CurrentAnswerer() = std::move(answerer);
+}

@@ -2,6 +2,10 @@
 
 #include "core/uDAT.h"
 
-TDateTime MinutesToTime(int minutes) { return minutes <= 0 ? 0 : MinutesSpan(minutes); }
+TDateTime MinutesToTime(int minutes) {
+    return minutes <= 0 ? 0 : MinutesSpan(minutes);
+}
 
-bool ShowAlertDialog(TAlert&, TAlertDialogMode) { return false; }
+bool ShowAlertDialog(TAlert&, TAlertDialogMode) {
+    return false;
+}

@@ -47,7 +47,9 @@ TMainForm::~TMainForm() {
     AlertList.reset();
 }
 
-QString TMainForm::DataFilePath() const { return FServices.appDir + QStringLiteral("alert.data"); }
+QString TMainForm::DataFilePath() const {
+    return FServices.appDir + QStringLiteral("alert.data");
+}
 
 void TMainForm::FormCreate() {
     // Autostart: the box mirrors the store. An entry that cannot be read is reported, the box
@@ -112,16 +114,22 @@ void TMainForm::ToggleMainWindow() {
     activateWindow();
 }
 
-void TMainForm::TrayIcomDblClick() { ToggleMainWindow(); }
+void TMainForm::TrayIcomDblClick() {
+    ToggleMainWindow();
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     FormClose();
 }
 
-void TMainForm::FormClose() { hide(); }
+void TMainForm::FormClose() {
+    hide();
+}
 
-int TMainForm::IndexOfAlertID(int ID) const { return ::IndexOfAlertID(*AlertList, ID); }
+int TMainForm::IndexOfAlertID(int ID) const {
+    return ::IndexOfAlertID(*AlertList, ID);
+}
 
 bool TMainForm::WMQueryEndSession() {
     if (!AlertList)
@@ -138,7 +146,8 @@ bool TMainForm::WMQueryEndSession() {
 void TMainForm::aTerminateExecute() {
     if (!AlertList)
         return;
-    if (!Boxes::Confirm(this, QStringLiteral("Confirm"), QStringLiteral("Are you sure to quit program?")))
+    if (!Boxes::Confirm(this, QStringLiteral("Confirm"),
+                        QStringLiteral("Are you sure to quit program?")))
         return;
     QuitAfterConfirmation();
 }

@@ -13,7 +13,9 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::CheckAlerts() {}
 
-bool TMainForm::AlertNotShown(int) const { return true; }
+bool TMainForm::AlertNotShown(int) const {
+    return true;
+}
 
 void TMainForm::AlertWndManagerButtonClick(TAlertWindow*, int) {}
 
@@ -21,4 +23,6 @@ void TMainForm::SetupTimeShiftColumn() {}
 
 void TMainForm::TimeShiftButtonClick(int) {}
 
-std::optional<QColor> TMainForm::cxAlarmViewStylesGetContentStyle(int) const { return {}; }
+std::optional<QColor> TMainForm::cxAlarmViewStylesGetContentStyle(int) const {
+    return {};
+}

@@ -6,13 +6,21 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
-void TMainForm::aAddTimerExecute() { AddAlert(dmTimer); }
+void TMainForm::aAddTimerExecute() {
+    AddAlert(dmTimer);
+}
 
-void TMainForm::aAddClockExecute() { AddAlert(dmClock); }
+void TMainForm::aAddClockExecute() {
+    AddAlert(dmClock);
+}
 
-void TMainForm::aHideExecute() { ToggleMainWindow(); }
+void TMainForm::aHideExecute() {
+    ToggleMainWindow();
+}
 
-void TMainForm::aSaveExecute() { AlertList->SaveToFile(DataFilePath()); }
+void TMainForm::aSaveExecute() {
+    AlertList->SaveToFile(DataFilePath());
+}
 
 void TMainForm::aLoadExecute() {
     AlertList->LoadFromFile(DataFilePath());

@@ -20,8 +20,14 @@ bool TMainForm::event(QEvent* event) {
     }
 }
 
-void TMainForm::WMShowHide() { ToggleMainWindow(); }
+void TMainForm::WMShowHide() {
+    ToggleMainWindow();
+}
 
-void TMainForm::WMAddTimer() { aAddTimerExecute(); }
+void TMainForm::WMAddTimer() {
+    aAddTimerExecute();
+}
 
-void TMainForm::WMAddClock() { aAddClockExecute(); }
+void TMainForm::WMAddClock() {
+    aAddClockExecute();
+}

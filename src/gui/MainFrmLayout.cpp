@@ -36,12 +36,12 @@ QAction* MakeAction(QWidget* owner, const QString& caption, const QString& hint,
 void TMainForm::BuildLayout() {
     Q_INIT_RESOURCE(resources);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     resize(454, 262);
     setMinimumSize(447, 300);
 
-    aTerminate = MakeAction(this, QStringLiteral("Quit program"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    aTerminate =
+        MakeAction(this, QStringLiteral("Quit program"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q));
     aAddTimer = MakeAction(this, QStringLiteral("Action1"),
                            QStringLiteral("Add timer based event [Shift + F2]"), {});
     aAddClock = MakeAction(this, QStringLiteral("Action2"),

@@ -78,7 +78,8 @@ private Q_SLOTS:
                 list->Insert(position, std::move(alert));
             QFAIL("no error raised");
         } catch (const EListError& error) {
-            QCOMPARE(error.Message(), QStringLiteral("List index out of bounds (%1)").arg(position));
+            QCOMPARE(error.Message(),
+                     QStringLiteral("List index out of bounds (%1)").arg(position));
         }
         QCOMPARE(IDsOf(*list), (QList<int>{1, 2, 3}));
         QCOMPARE(list->NextID(), 4);

@@ -24,6 +24,9 @@ public:
     explicit TAlertWindowManager(QObject* parent = nullptr);
     ~TAlertWindowManager() override;
 
+    // The windows open now, waiting ones included.
+    int Count() const { return 0; }
+
     // Closes every window at once, without any event.
     void CloseAll();
 

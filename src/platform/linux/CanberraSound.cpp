@@ -32,6 +32,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Sound> CreateSound() { return std::make_unique<CanberraSound>(); }
+std::unique_ptr<Sound> CreateSound() {
+    return std::make_unique<CanberraSound>();
+}
 
 } // namespace platform

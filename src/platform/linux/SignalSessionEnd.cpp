@@ -60,6 +60,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<SessionEnd> CreateSessionEnd() { return std::make_unique<SignalSessionEnd>(); }
+std::unique_ptr<SessionEnd> CreateSessionEnd() {
+    return std::make_unique<SignalSessionEnd>();
+}
 
 } // namespace platform

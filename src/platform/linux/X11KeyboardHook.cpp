@@ -16,5 +16,7 @@ public:
 };
 } // namespace
 
-std::unique_ptr<KeyboardHook> CreateKeyboardHook() { return std::make_unique<NoKeyboardHook>(); }
+std::unique_ptr<KeyboardHook> CreateKeyboardHook() {
+    return std::make_unique<NoKeyboardHook>();
+}
 } // namespace platform

@@ -12,5 +12,7 @@ public:
 };
 } // namespace
 
-std::unique_ptr<AutostartStore> CreateAutostartStore() { return std::make_unique<NoAutostartStore>(); }
+std::unique_ptr<AutostartStore> CreateAutostartStore() {
+    return std::make_unique<NoAutostartStore>();
+}
 } // namespace platform

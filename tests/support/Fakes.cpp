@@ -1,0 +1,54 @@
+#include "Fakes.h"
+
+#include "core/Errors.h"
+#include "gui/Boxes.h"
+
+#include <QFile>
+
+QString FakeAutostartStore::Read() {
+    if (FState.readFails)
+        throw ERegistryException::InvalidDataType(QStringLiteral("Corvane"));
+    return FState.command;
+}
+
+void FakeAutostartStore::Write(const QString& executablePath) {
+    if (FState.writeFails)
+        throw ERegistryException::FailedToSetData(QStringLiteral("Corvane"));
+    FState.command = executablePath;
+}
+
+MainFormFixture::MainFormFixture(QStringList args, const QByteArray& dataFile, bool writeDataFile)
+    : arguments(std::move(args)) {
+    if (writeDataFile) {
+        QFile file(DataFilePath());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(dataFile);
+    }
+    Clock::SetSourceForTesting([this] { return FNow; });
+    Boxes::SetAnswererForTesting({
+        [this](const QString& text) { errors.append(text); },
+        [this](const QString& title, const QString& text) {
+            confirmations.append(title + u'|' + text);
+            return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+        },
+    });
+}
+
+MainFormFixture::~MainFormFixture() {
+    FForm.reset();
+    Boxes::SetAnswererForTesting({});
+    Clock::SetSourceForTesting({});
+}
+
+TMainForm& MainFormFixture::Create() {
+    FForm.reset();
+    TMainForm::Services services;
+    services.sound = std::make_unique<FakeSound>(soundPlays);
+    services.keyboardHook = std::make_unique<FakeKeyboardHook>(hook);
+    services.autostart = std::make_unique<FakeAutostartStore>(autostart);
+    services.appDir = FDir.path() + u'/';
+    services.executablePath = QStringLiteral("/opt/corvane/corvane");
+    services.arguments = arguments;
+    FForm = std::make_unique<TMainForm>(std::move(services));
+    return *FForm;
+}
