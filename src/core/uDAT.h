@@ -39,6 +39,7 @@ public:
 
     int Count() const { return static_cast<int>(FList.size()); }
     int NextID() const { return FNextID; }
+    void SetNextID(int value) { FNextID = value; }
     TAlert* GetAlert(int AIndex) const;
     TAlert* Alerts(int AIndex) const { return GetAlert(AIndex); }
 

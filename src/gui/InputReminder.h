@@ -6,14 +6,52 @@
 #include <QDialog>
 #include <cstdint>
 
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
 class TAlert;
 
 enum TAlertDialogMode : std::uint8_t { dmTimer = 0, dmClock = 1, dmEdit = 2 };
+
+// The dialog's form: a fixed 500 x 90 box that stays on top, with a timer page and a clock page
+// whose tabs are hidden. It has no behaviour of its own; ShowAlertDialog drives it.
+class TNewAlertFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TNewAlertFrm(QWidget* parent = nullptr);
+
+    QPushButton* btnOK = nullptr;
+    QTabWidget* pgcMainPager = nullptr;
+    QWidget* cxTabSheet1 = nullptr; // timer page
+    QWidget* cxTabSheet2 = nullptr; // clock page
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* teMessage = nullptr;
+    QPushButton* cxButton2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLineEdit* teTimer = nullptr;
+    QLabel* Label3 = nullptr;
+    QTimeEdit* teHour = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* teHourMessage = nullptr;
+};
+
+// The dialog of the call to ShowAlertDialog that is running, nullptr when none is. There is one
+// dialog at a time; tests reach the open dialog through it.
+extern TNewAlertFrm* NewAlertFrm;
 
 // The span of that many minutes as a fraction of a day; 0 for 0 or less.
 TDateTime MinutesToTime(int minutes);
 
 // Runs the dialog on a fresh form. True when the user confirmed with OK: the alert's alarm time
 // and subject have then been set. False when cancelled: the alert is untouched. The caller keeps
-// ownership of the alert.
+// ownership of the alert. A minutes field that does not hold a number raises EConvertError and
+// leaves the alert untouched. While a dialog is already open, a further call opens none: it
+// brings the open one to the front and returns false.
 bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode);
+
+// Brings the open dialog to the front. False when no dialog is open.
+bool RaiseOpenAlertDialog();

@@ -5,6 +5,97 @@
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+// Puts the window into the stay-on-top band or takes it out. A visible window stays visible and
+// keeps its place and focus: the native window is told directly instead of being re-created, which
+// would hide it.
+void SetStayOnTop(QWidget& window, bool on) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    Qt::WindowFlags flags = window.windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (QWindow* native = window.windowHandle()) {
+        window.overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        window.setWindowFlags(flags);
+    }
+}
+
+// The main window is out of the stay-on-top band while the alert dialog is open, so that the
+// dialog is not hidden behind it; it returns to the band on every way out.
+class OutOfTopBand {
+public:
+    explicit OutOfTopBand(QWidget& window) : FWindow(window) { SetStayOnTop(FWindow, false); }
+    ~OutOfTopBand() { SetStayOnTop(FWindow, true); }
+    OutOfTopBand(const OutOfTopBand&) = delete;
+    OutOfTopBand& operator=(const OutOfTopBand&) = delete;
+
+private:
+    QWidget& FWindow;
+};
+
+// Whether the list still holds that very alert with that ID.
+bool StillInList(const TAlertList& list, const TAlert* alert, int ID) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Alerts(i) == alert)
+            return alert->ID() == ID;
+    return false;
+}
+
+// A load appends the file's alerts and numbers them by their line from 0. When alerts were
+// already held, those numbers can repeat IDs in use, and edit and delete would then find the
+// wrong alert; so the appended alerts get fresh IDs above every ID in use and NextID moves past
+// them. This happens on every way out, also when the load stops at a bad line.
+class FreshIDsForAppended {
+public:
+    explicit FreshIDsForAppended(TAlertList& list)
+        : FList(list), FHeld(list.Count()), FFirstFree(list.NextID()) {
+        for (int i = 0; i < FHeld; ++i)
+            FFirstFree = std::max(FFirstFree, FList.Alerts(i)->ID() + 1);
+    }
+    ~FreshIDsForAppended() {
+        if (FHeld == 0 || FList.Count() == FHeld)
+            return;
+        int ID = FFirstFree;
+        for (int i = FHeld; i < FList.Count(); ++i)
+            FList.Alerts(i)->SetID(ID++);
+        FList.SetNextID(ID);
+    }
+    FreshIDsForAppended(const FreshIDsForAppended&) = delete;
+    FreshIDsForAppended& operator=(const FreshIDsForAppended&) = delete;
+
+private:
+    TAlertList& FList;
+    const int FHeld;
+    int FFirstFree;
+};
+
+// The list position of the alert in the grid's focused row; none when no row is selected or
+// its ID names no alert. The grid may be sorted, so the row names its alert by the hidden ID
+// column.
+std::optional<int> SelectedAlertPosition(const TMainForm& form) {
+    const QItemSelectionModel* selection = form.cxAlarmView->selectionModel();
+    if (!selection || !selection->hasSelection())
+        return {};
+    const QModelIndex focused = selection->currentIndex();
+    if (!focused.isValid())
+        return {};
+    bool ok = false;
+    const int ID =
+        form.cxAlarmViewSorting->index(focused.row(), TAlertDataSource::ColumnID).data().toInt(&ok);
+    if (!ok)
+        return {};
+    // IndexOfAlertID answers 0 for an ID that names no alert; that must not act on the first one.
+    const int position = form.IndexOfAlertID(ID);
+    if (position >= form.AlertList->Count() || form.AlertList->Alerts(position)->ID() != ID)
+        return {};
+    return position;
+}
+} // namespace
 
 void TMainForm::aAddTimerExecute() {
     AddAlert(dmTimer);
@@ -23,11 +114,15 @@ void TMainForm::aSaveExecute() {
 }
 
 void TMainForm::aLoadExecute() {
+    const FreshIDsForAppended freshIDs(*AlertList);
     AlertList->LoadFromFile(DataFilePath());
     AlertDataSource->DataChanged();
 }
 
 void TMainForm::AddAlert(TAlertDialogMode mode) {
+    if (RaiseOpenAlertDialog())
+        return;
+    const OutOfTopBand outOfTopBand(*this);
     auto alert = std::make_unique<TAlert>(AlertList->NextID());
     if (ShowAlertDialog(*alert, mode)) {
         AlertList->Add(std::move(alert));
@@ -36,10 +131,33 @@ void TMainForm::AddAlert(TAlertDialogMode mode) {
 }
 
 void TMainForm::EditAlert(TAlert& alert) {
-    if (ShowAlertDialog(alert, dmEdit))
-        AlertDataSource->DataChanged();
+    if (RaiseOpenAlertDialog())
+        return;
+    const OutOfTopBand outOfTopBand(*this);
+    // The dialog fills a copy: while it is open an alert window can delete the alert, and then
+    // the edit is dropped instead of being written into a freed alert.
+    const TAlert* const original = &alert;
+    const int ID = alert.ID();
+    TAlert edited(ID);
+    edited.SetAlarmDateTimie(alert.AlarmDateTimie());
+    edited.SetTemat(alert.Temat());
+    if (!ShowAlertDialog(edited, dmEdit) || !StillInList(*AlertList, original, ID))
+        return;
+    alert.SetAlarmDateTimie(edited.AlarmDateTimie());
+    alert.SetTemat(edited.Temat());
+    AlertDataSource->DataChanged();
 }
 
-void TMainForm::aEditAlertExecute() {}
+void TMainForm::aEditAlertExecute() {
+    if (RaiseOpenAlertDialog())
+        return;
+    if (const auto position = SelectedAlertPosition(*this))
+        EditAlert(*AlertList->Alerts(*position));
+}
 
-void TMainForm::aDeleteExecute() {}
+void TMainForm::aDeleteExecute() {
+    if (const auto position = SelectedAlertPosition(*this)) {
+        AlertList->Delete(*position);
+        AlertDataSource->DataChanged();
+    }
+}
