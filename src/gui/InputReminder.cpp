@@ -4,7 +4,6 @@
 #include "core/Errors.h"
 #include "core/uDAT.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,8 +13,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 
 TNewAlertFrm* NewAlertFrm = nullptr;
+
+const QStringList TNewAlertFrm::TextFamilies{
+    QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+    QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed")};
 
 namespace {
 QLabel* MakeLabel(QWidget* page, const QString& text, int left, int top) {
@@ -82,11 +86,12 @@ TNewAlertFrm::TNewAlertFrm(QWidget* parent)
     setObjectName(QStringLiteral("NewAlertFrm"));
     setWindowTitle(QStringLiteral("New alert"));
     setFixedSize(500, 90);
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
-        QFont tahoma(QStringLiteral("Tahoma"));
-        tahoma.setPixelSize(11);
-        setFont(tahoma);
-    }
+    // Tahoma 11 px. Where Tahoma is missing, a family of similar width at the same size, so that
+    // the labels still end before their fields; else the default family.
+    QFont text = font();
+    text.setFamilies(TextFamilies);
+    text.setPixelSize(11);
+    setFont(text);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
@@ -189,6 +194,12 @@ bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode) {
         break;
     }
     CenterOnDesktop(*NewAlertFrm);
+    // Opened by a hotkey the dialog belongs to a program in the background: ask for the focus
+    // once it shows, so that the user can type at once.
+    QTimer::singleShot(0, NewAlertFrm, [] {
+        if (NewAlertFrm)
+            NewAlertFrm->activateWindow();
+    });
 
     if (NewAlertFrm->exec() != QDialog::Accepted)
         return false;

@@ -4,6 +4,7 @@
 #include "core/DateTime.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <cstdint>
 
 class QFrame;
@@ -22,6 +23,9 @@ class TNewAlertFrm : public QDialog {
     Q_OBJECT
 public:
     explicit TNewAlertFrm(QWidget* parent = nullptr);
+
+    // The font families the form looks for, best first.
+    static const QStringList TextFamilies;
 
     QPushButton* btnOK = nullptr;
     QTabWidget* pgcMainPager = nullptr;

@@ -11,6 +11,7 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 QString RectText(const QRect& rect) {
@@ -29,6 +30,17 @@ QString Describe(TMainForm& window) {
           << QStringLiteral("trayIcon=%1")
                  .arg(window.TrayIcom ? RectText(window.TrayIcom->geometry()) : QString())
           << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count());
+    lines << QStringLiteral("stayOnTop=%1")
+                 .arg(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0);
+    // the toolbar buttons' places on the screen, for clicking them
+    const QToolButton* buttons[] = {window.dxBarButton1, window.dxBarButton2, window.dxBarButton3,
+                                    window.dxBarButton4, window.dxBarButton5};
+    for (int i = 0; i < 5; ++i)
+        if (buttons[i] && buttons[i]->isVisible())
+            lines << QStringLiteral("dxBarButton%1=%2")
+                         .arg(i + 1)
+                         .arg(RectText(
+                             QRect(buttons[i]->mapToGlobal(QPoint(0, 0)), buttons[i]->size())));
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {

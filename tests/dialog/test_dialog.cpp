@@ -6,7 +6,7 @@
 #include "core/Errors.h"
 #include "core/uDAT.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <algorithm>
 
 namespace {
 constexpr TDateTime Noon = 45356.5; // 5 March 2024, 12:00
@@ -99,8 +100,19 @@ private Q_SLOTS:
             // centred, give or take the window frame, which is known only once it shows
             const QPoint offset = dialog.geometry().center() - centre;
             QVERIFY(offset.manhattanLength() <= 8);
-            if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
-                QCOMPARE(dialog.font().pixelSize(), 11);
+            // Tahoma, or a family of its width, 11 px: every label ends before its field
+            QCOMPARE(dialog.font().families(), TNewAlertFrm::TextFamilies);
+            QCOMPARE(dialog.font().pixelSize(), 11);
+            const QString used = QFontInfo(dialog.font()).family();
+            if (std::any_of(TNewAlertFrm::TextFamilies.begin(), TNewAlertFrm::TextFamilies.end(),
+                            [&](const QString& family) { return used.startsWith(family); })) {
+                QVERIFY(dialog.Label1->geometry().right() < dialog.teTimer->x());
+                QVERIFY(dialog.Label2->geometry().right() < dialog.teMessage->x());
+                QVERIFY(dialog.Label3->geometry().right() < dialog.teHour->x());
+                QVERIFY(dialog.Label4->geometry().right() < dialog.teHourMessage->x());
+            } else {
+                qWarning("none of the dialog's font families is installed: %s", qPrintable(used));
+            }
             QVERIFY(!dialog.pgcMainPager->findChild<QTabBar*>()->isVisible());
             QCOMPARE(dialog.btnOK->text(), QStringLiteral("OK"));
             QCOMPARE(dialog.btnOK->geometry(), QRect(412, 54, 75, 25));
