@@ -40,7 +40,9 @@ e2e_setup() {
   local n
   for n in $(seq 100 199); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server resets when its last client (the xdpyinfo below) leaves,
+    # and a client that connects during the reset, such as trayer, cannot open the display.
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     if e2e_wait 10 xdpyinfo; then break; fi
