@@ -5,6 +5,7 @@
 #include "gui/widgets/AlertWindowManager.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
@@ -29,7 +30,8 @@ QString Describe(TMainForm& window) {
           << QStringLiteral("frame=%1").arg(RectText(window.frameGeometry()))
           << QStringLiteral("trayIcon=%1")
                  .arg(window.TrayIcom ? RectText(window.TrayIcom->geometry()) : QString())
-          << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count());
+          << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count())
+          << QStringLiteral("autostart=%1").arg(window.cbxAutostart->isChecked() ? 1 : 0);
     lines << QStringLiteral("stayOnTop=%1")
                  .arg(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0);
     // the toolbar buttons' places on the screen, for clicking them
