@@ -49,6 +49,9 @@ TMainForm& MainFormFixture::Create() {
     services.appDir = FDir.path() + u'/';
     services.executablePath = QStringLiteral("/opt/corvane/corvane");
     services.arguments = arguments;
+    services.trayAvailable = trayAvailable;
+    if (signalSessionEnd)
+        services.sessionEnd = platform::CreateSessionEnd();
     FForm = std::make_unique<TMainForm>(std::move(services));
     return *FForm;
 }
