@@ -17,15 +17,17 @@
 #include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
 constexpr int MinimumFrameWidth = 447;
 constexpr int MinimumFrameHeight = 300;
 
-// Keeps the whole window, frame and caption bar included, at least 447 x 300. The window
-// manager's frame becomes known only once the window is on screen, so the minimum of the client
-// area is worked out again whenever the window shows, moves or changes size.
+// Keeps the whole window, frame and caption bar included, at least 447 x 300. A window manager's
+// frame becomes known only after the window has been put on screen, and no event says so; the
+// minimum of the client area is therefore worked out again on the events that follow it (the
+// window shows, moves, changes size, becomes active, repaints). Asking costs next to nothing.
 class MinimumFrameKeeper final : public QObject {
 public:
     explicit MinimumFrameKeeper(QWidget& window) : QObject(&window), FWindow(window) {
@@ -34,18 +36,28 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &FWindow &&
-            (event->type() == QEvent::Show || event->type() == QEvent::Move ||
-             event->type() == QEvent::Resize))
-            Apply();
+        if (watched == &FWindow) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowActivate:
+            case QEvent::UpdateRequest:
+                Apply();
+                break;
+            default:
+                break;
+            }
+        }
         return false;
     }
 
 private:
     void Apply() {
-        const QSize frame = FWindow.frameGeometry().size() - FWindow.geometry().size();
-        const QSize minimum(std::max(0, MinimumFrameWidth - frame.width()),
-                            std::max(0, MinimumFrameHeight - frame.height()));
+        const QWindow* handle = FWindow.windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        const QSize minimum(std::max(0, MinimumFrameWidth - frame.left() - frame.right()),
+                            std::max(0, MinimumFrameHeight - frame.top() - frame.bottom()));
         if (FWindow.minimumSize() != minimum)
             FWindow.setMinimumSize(minimum);
     }
