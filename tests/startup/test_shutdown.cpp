@@ -7,6 +7,7 @@
 
 #include "core/Errors.h"
 #include "gui/Application.h"
+#include "gui/Boxes.h"
 #include "gui/widgets/AlertWindowManager.h"
 
 #include <QAbstractItemModel>
@@ -232,6 +233,28 @@ private Q_SLOTS:
         QTRY_VERIFY(form.Ended());
         QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), expected);
         QVERIFY(fixture.errors.isEmpty());
+    }
+
+    // The session ends while start-up still shows the error of a bad line: the alerts read so
+    // far are saved, and the window says the program has ended, so that the event loop is not
+    // started at all.
+    void endSignalDuringStartUpErrorBox() {
+        QByteArray bytes = StartupFiles::ValidFile(2);
+        bytes += "2;no date;broken\r\n";
+        MainFormFixture fixture({}, bytes, true);
+        fixture.signalSessionEnd = true;
+        QStringList shown;
+        Boxes::SetAnswererForTesting({[&](const QString& text) {
+                                          shown.append(text);
+                                          std::raise(SIGTERM);
+                                          QTRY_COMPARE(
+                                              StartupFiles::ReadFile(fixture.DataFilePath()),
+                                              StartupFiles::ValidFile(2));
+                                      },
+                                      {}});
+        TMainForm& form = fixture.Create();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(form.Ended());
     }
 
     // A save that fails on the signal: shown, and the program keeps running; the next signal
