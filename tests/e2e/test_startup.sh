@@ -15,6 +15,9 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 ((X + WIDTH / 2 - 640 <= 2 && 640 - X - WIDTH / 2 <= 2)) || e2e_fail "not centred across: x=$X"
 ((Y + HEIGHT / 2 - 400 <= 2 && 400 - Y - HEIGHT / 2 <= 2)) || e2e_fail "not centred down: y=$Y"
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not kept on top"
+caption=$(xprop -id "$win" _NET_WM_NAME)
+[[ $caption == '_NET_WM_NAME(UTF8_STRING) = "Corvane [v2.0.0 build 2]"' ]] ||
+  e2e_fail "caption on screen: $caption"
 e2e_screenshot startup-f
 kill -KILL "$CORVANE_PID"
 wait "$CORVANE_PID" 2>/dev/null || true
