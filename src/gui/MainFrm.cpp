@@ -102,8 +102,7 @@ QString TMainForm::DataFilePath() const {
 
 void TMainForm::FormCreate() {
     // Autostart: the box mirrors the store. An entry that cannot be read leaves the box clear
-    // and is reported once the list exists, because the timer and the hotkeys may run while the
-    // error box is open.
+    // and is reported once the list exists (see below).
     RegOperation = std::make_unique<TRegOperation>(*FServices.autostart, FServices.executablePath);
     std::optional<QString> autostartError;
     try {
@@ -115,6 +114,8 @@ void TMainForm::FormCreate() {
     AlertList = std::make_unique<TAlertList>();
     AlertDataSource = std::make_unique<TAlertDataSource>(*AlertList);
     cxAlarmViewSorting->setSourceModel(AlertDataSource.get());
+    // The timer already runs and ticks inside the box's own event loop: the box waits until
+    // the list and its data source are there for the tick.
     if (autostartError)
         Boxes::ShowError(*autostartError);
 

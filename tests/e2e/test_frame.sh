@@ -18,18 +18,20 @@ frame_size() {
   local left right top bottom
   IFS=', ' read -r left right top bottom <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //')"
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  FRAME_X=$((X - left)) FRAME_Y=$((Y - top))
   FRAME_W=$((WIDTH + left + right)) FRAME_H=$((HEIGHT + top + bottom))
 }
-frame_size
-((FRAME_H > 300)) || e2e_fail "the frame is no taller than the minimum at start: $FRAME_H"
-
+# resize_to <width> <height>: asks for that client size and waits until the size changes
+resize_to() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  local before="${WIDTH}x${HEIGHT}"
+  xdotool windowsize "$win" "$1" "$2"
+  e2e_wait 5 bash -c "! xdotool getwindowgeometry $win | grep -q 'Geometry: $before'" ||
+    e2e_fail "the window kept its size $before"
+}
+resize_to 600 400
 # ask for a far smaller window; the window manager holds it to the size hints, as it does
 # while the user drags the frame
-before="${WIDTH}x${HEIGHT}"
-xdotool windowsize "$win" 100 100
-e2e_wait 5 bash -c "! xdotool getwindowgeometry $win | grep -q 'Geometry: $before'" ||
-  e2e_fail "the window kept its size"
+resize_to 100 100
 frame_size
 ((FRAME_W == 447 && FRAME_H == 300)) || e2e_fail "made ${FRAME_W}x${FRAME_H}, not 447x300"
 e2e_screenshot frame
