@@ -59,7 +59,8 @@ e2e_setup() {
   xdpyinfo >/dev/null 2>&1 || e2e_fail "no X server"
   trayer --edge bottom --align right --widthtype pixel --width 200 --height 40 \
     --SetDockType true --transparent false >"$E2E_DIR/trayer.log" 2>&1 &
-  E2E_PIDS+=($!)
+  E2E_TRAYER_PID=$!
+  E2E_PIDS+=("$E2E_TRAYER_PID")
   e2e_wait 20 xdotool search --class trayer || e2e_fail "trayer did not start"
   export CORVANE_STATE_FILE=$E2E_DIR/state
 }

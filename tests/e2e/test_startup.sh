@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up: "/f" shows the window at start, stay-on-top and at least 447 x 300; without it the
-# program starts hidden with its tray icon, and a double-click on the icon shows and hides it.
+# program starts hidden with its tray icon, and a double-click on the icon shows and hides it;
+# where there is no tray, the window shows at start.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
@@ -33,4 +34,13 @@ e2e_screenshot startup
 e2e_tray_doubleclick
 e2e_expect 10 visible 0
 e2e_running "$CORVANE_PID" || e2e_fail "corvane ended"
+kill -KILL "$CORVANE_PID"
+wait "$CORVANE_PID" 2>/dev/null || true
+
+# without a system tray the window is the only way in: it shows although no "/f" was given
+kill "$E2E_TRAYER_PID"
+wait "$E2E_TRAYER_PID" 2>/dev/null || true
+e2e_wait 10 bash -c '! xdotool search --class trayer' || e2e_fail "trayer still there"
+e2e_start
+e2e_expect 10 visible 1
 echo PASS
