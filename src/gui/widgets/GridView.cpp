@@ -176,8 +176,17 @@ void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& pr
     verticalHeader()->viewport()->update();
 }
 
-void TGridView::reset() {
-    QTableView::reset();
+void TGridView::setModel(QAbstractItemModel* newModel) {
+    if (model())
+        disconnect(model(), &QAbstractItemModel::modelReset, this, &TGridView::AfterReset);
+    QTableView::setModel(newModel);
+    // Connected after the view, the headers and the selection model connected theirs, so this
+    // runs once all of them have dropped their old state.
+    if (newModel)
+        connect(newModel, &QAbstractItemModel::modelReset, this, &TGridView::AfterReset);
+}
+
+void TGridView::AfterReset() {
     ApplyHiddenColumns();
     FitColumns();
     RestoreFocus();

@@ -36,7 +36,7 @@ public:
     // The key of the focused row; invalid when no row is focused.
     QVariant FocusedKey() const;
 
-    void reset() override;
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -47,6 +47,8 @@ private:
     void ApplyHiddenColumns();
     void FitColumns();
     void FitHeaderHeight();
+    // After the model's reset, once the view, its headers and its selection have taken it in.
+    void AfterReset();
     void RestoreFocus();
 
     QList<int> FProportions;
