@@ -327,6 +327,13 @@ private Q_SLOTS:
         form.AlertList->Delete(form.IndexOfAlertID(2));
         form.AlertDataSource->DataChanged();
         QCOMPARE(form.FocusedAlertID(), std::optional<int>(0));
+        // A row the user deselected stays deselected.
+        const QModelIndex focused = form.cxAlarmView->currentIndex();
+        QTest::mouseClick(form.cxAlarmView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          form.cxAlarmView->visualRect(focused).center());
+        QCOMPARE(form.FocusedAlertID(), std::nullopt);
+        form.AlertDataSource->DataChanged();
+        QCOMPARE(form.FocusedAlertID(), std::nullopt);
         form.AlertList->Clear();
         form.AlertDataSource->DataChanged();
         QCOMPARE(form.FocusedAlertID(), std::nullopt);

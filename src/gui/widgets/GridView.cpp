@@ -176,6 +176,12 @@ void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& pr
     verticalHeader()->viewport()->update();
 }
 
+void TGridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    if (!FRestoring)
+        FFocusedSelected = selectionModel()->hasSelection();
+}
+
 void TGridView::setModel(QAbstractItemModel* newModel) {
     if (model())
         disconnect(model(), &QAbstractItemModel::modelReset, this, &TGridView::AfterReset);
@@ -212,8 +218,10 @@ void TGridView::RestoreFocus() {
     for (int c = 0; c < model()->columnCount() && (column < 0 || isColumnHidden(column)); ++c)
         column = c;
     const QModelIndex index = model()->index(row, column);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
+    // A focused row that the user had deselected comes back focused but not selected.
+    selectionModel()->setCurrentIndex(
+        index, FFocusedSelected ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                : QItemSelectionModel::NoUpdate);
     FRestoring = false;
     FFocusedKey = FocusedKey();
     FFocusedRow = row;

@@ -40,6 +40,8 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -59,5 +61,6 @@ private:
     QVariant FFocusedKey;
     int FFocusedRow = -1;
     int FFocusedColumn = -1;
+    bool FFocusedSelected = false;
     bool FRestoring = false;
 };
