@@ -3,6 +3,7 @@
 #include "core/AlertDataSource.h"
 #include "core/Errors.h"
 #include "core/uDAT.h"
+#include "gui/widgets/GridDelegate.h"
 #include "gui/widgets/GridSorting.h"
 
 #include <QAbstractItemModelTester>
@@ -272,6 +273,28 @@ private Q_SLOTS:
             QCOMPARE(background.isValid(), id % 2 == 0);
             QCOMPARE(asked.last(), IndexOfAlertID(f.list, id));
         }
+    }
+
+    // The alarm time shows hours and minutes in the user's own format, never the date or seconds.
+    void alarmTimeShowsHoursAndMinutes_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("hour");
+        for (const char* name : {"en_GB", "de_DE", "pl_PL", "fi_FI"})
+            QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("17");
+        QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("5");
+    }
+    void alarmTimeShowsHoursAndMinutes() {
+        QFETCH(QString, locale);
+        QFETCH(QString, hour);
+        const TGridDelegate delegate;
+        const QString text = delegate.displayText(QDateTime(QDate(2031, 12, 24), QTime(17, 38, 45)),
+                                                  QLocale(locale));
+        QVERIFY2(text.startsWith(hour) && text.contains(QStringLiteral("38")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("45")) && !text.contains(QStringLiteral("24")) &&
+                     !text.contains(QStringLiteral("2031")),
+                 qPrintable(text));
+        QCOMPARE(delegate.displayText(QStringLiteral("plain"), QLocale(locale)),
+                 QStringLiteral("plain"));
     }
 
     void centredColumnsAreCentred() {
