@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "gui/widgets/GridDelegate.h"
 #include "gui/widgets/GridView.h"
+#include "gui/widgets/ImageList.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSortFilterProxyModel>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -89,6 +91,24 @@ private Q_SLOTS:
         QVERIFY(form.cxTabSheet4->isAncestorOf(form.cbxAutostart));
         QCOMPARE(form.cbxAutostart->text(), QStringLiteral("Enable autostart"));
         QVERIFY(form.cxTabSheet3->isAncestorOf(form.HTMLabel1));
+    }
+
+    // Every picture is in the resources and renders, at normal and at double scale.
+    void imageListHoldsEightPictures() {
+        for (int slot = 0; slot < ImageListCount; ++slot)
+            for (const int size : {16, 32}) {
+                const QImage image = cxImageList1(slot).pixmap(size).toImage();
+                QVERIFY2(!image.isNull() && image.width() == size,
+                         qPrintable(QStringLiteral("slot %1 at %2").arg(slot).arg(size)));
+            }
+        QVERIFY(cxImageList1(-1).isNull());
+        QVERIFY(cxImageList1(ImageListCount).isNull());
+        QVERIFY(!TrayIconImage().pixmap(16).isNull());
+        QVERIFY(!ApplicationIconImage().pixmap(64).isNull());
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        QVERIFY(!form.TrayIcom->icon().isNull());
+        QVERIFY(!form.aDelete->icon().isNull());
     }
 
     void shortcutPageAndAboutTexts() {
