@@ -44,9 +44,10 @@ public:
         std::unique_ptr<platform::KeyboardHook> keyboardHook;
         std::unique_ptr<platform::AutostartStore> autostart;
         std::unique_ptr<platform::SessionEnd> sessionEnd;
-        QString appDir;         // the folder of alert.data, ending with a separator
-        QString executablePath; // what the autostart entry starts
-        QStringList arguments;  // the command line after the program's name
+        QString appDir;             // the folder of alert.data, ending with a separator
+        QString executablePath;     // what the autostart entry starts
+        QStringList arguments;      // the command line after the program's name
+        bool trayAvailable = false; // whether the desktop has a system tray for the icon
     };
 
     explicit TMainForm(Services services, QWidget* parent = nullptr);
@@ -54,6 +55,8 @@ public:
 
     // Whether start-up decided to show the window when the event loop starts.
     bool ShowAtStart() const { return FShowAtStart; }
+    // Whether the program has been told to end (a confirmed quit, or the end of the session).
+    bool Ended() const { return FEnded; }
     QString DataFilePath() const;
 
     // ---- working state, from FormCreate to the quit sequence
@@ -100,6 +103,11 @@ public:
     // The position of the last alert with that ID in AlertList, 0 when none.
     int IndexOfAlertID(int ID) const;
 
+    // ---- the grid (MainFrmLayout.cpp)
+    // The ID of the alert in the grid's focused row, read from the hidden ID column; nothing
+    // when no row is selected. The grid may be sorted, so this is how a command finds its alert.
+    std::optional<int> FocusedAlertID() const;
+
     // ---- commands (MainFrmCommands.cpp)
     void aTerminateExecute();
     void aAddTimerExecute();
@@ -137,9 +145,16 @@ private:
     void FormClose();
     // The quit sequence after the confirmation: save, apply autostart, remove the hook, release.
     void QuitAfterConfirmation();
+    // Cuts every path by which an event could reach the working state: the tick, the alert
+    // windows, the grid, the tray icon, the actions and the hotkeys.
+    void DetachFromWorkingState();
+    // Tells the event loop to end, or main not to start it when start-up is still running.
+    void EndProgram();
     void CenterOnFirstShow();
 
     Services FServices;
     bool FShowAtStart = false;
     bool FShownBefore = false;
+    bool FDetached = false;
+    bool FEnded = false;
 };
