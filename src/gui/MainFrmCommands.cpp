@@ -75,23 +75,14 @@ private:
 };
 
 // The list position of the alert in the grid's focused row; none when no row is selected or
-// its ID names no alert. The grid may be sorted, so the row names its alert by the hidden ID
-// column.
+// its ID names no alert.
 std::optional<int> SelectedAlertPosition(const TMainForm& form) {
-    const QItemSelectionModel* selection = form.cxAlarmView->selectionModel();
-    if (!selection || !selection->hasSelection())
-        return {};
-    const QModelIndex focused = selection->currentIndex();
-    if (!focused.isValid())
-        return {};
-    bool ok = false;
-    const int ID =
-        form.cxAlarmViewSorting->index(focused.row(), TAlertDataSource::ColumnID).data().toInt(&ok);
-    if (!ok)
+    const std::optional<int> ID = form.FocusedAlertID();
+    if (!ID)
         return {};
     // IndexOfAlertID answers 0 for an ID that names no alert; that must not act on the first one.
-    const int position = form.IndexOfAlertID(ID);
-    if (position >= form.AlertList->Count() || form.AlertList->Alerts(position)->ID() != ID)
+    const int position = form.IndexOfAlertID(*ID);
+    if (position >= form.AlertList->Count() || form.AlertList->Alerts(position)->ID() != *ID)
         return {};
     return position;
 }
