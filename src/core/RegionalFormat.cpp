@@ -1,0 +1,498 @@
+#include "core/RegionalFormat.h"
+
+#include <algorithm>
+
+namespace {
+bool IsSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+qsizetype RunLength(const QString& format, qsizetype i) {
+    qsizetype n = 1;
+    while (i + n < format.size() && format.at(i + n) == format.at(i))
+        ++n;
+    return n;
+}
+
+// Reads quoted text starting at the opening quote; '' inside stands for one quote. Returns the
+// text and leaves i after the closing quote (or at the end when it is missing).
+QString ReadQuoted(const QString& format, qsizetype& i) {
+    QString text;
+    ++i;
+    while (i < format.size()) {
+        if (format.at(i) == u'\'') {
+            if (i + 1 < format.size() && format.at(i + 1) == u'\'') {
+                text += u'\'';
+                i += 2;
+                continue;
+            }
+            ++i;
+            return text;
+        }
+        text += format.at(i++);
+    }
+    return text;
+}
+
+bool HasAmPm(const QString& format) {
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            ReadQuoted(format, i);
+            continue;
+        }
+        if (c == u'a' || c == u'A')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+void AppendNumber(QString& out, int value, int minDigits) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < minDigits; ++i)
+        out += u'0';
+    while (n > 0)
+        out += QChar(static_cast<char16_t>(digits[--n]));
+}
+
+// Reads 1 to maxDigits ASCII digits; `count` tells how many were read.
+bool ReadNumber(QStringView text, qsizetype& pos, int maxDigits, int& value, int& count) {
+    value = 0;
+    count = 0;
+    while (count < maxDigits && pos < text.size()) {
+        const char16_t c = text[pos].unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c - u'0');
+        ++count;
+        ++pos;
+    }
+    return count > 0;
+}
+
+// A two-digit year: 50..99 are 1950..1999, 00..49 are 2000..2049.
+int WidenYear(int twoDigits) {
+    return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
+}
+} // namespace
+
+QString RoundTripFormat(const QString& format) {
+    QString out;
+    qsizetype trailingSpaces = 0; // unquoted white space at the end of `out`
+    bool dropLeadingSpace = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            const qsizetype start = i;
+            ReadQuoted(format, i);
+            out += QStringView(format).mid(start, i - start);
+            trailingSpaces = 0;
+            dropLeadingSpace = false;
+            continue;
+        }
+        const qsizetype n = RunLength(format, i);
+        if (c == u't') {
+            out.chop(trailingSpaces);
+            trailingSpaces = 0;
+            dropLeadingSpace = out.isEmpty();
+        } else if (IsSpace(c)) {
+            if (!dropLeadingSpace) {
+                out += QStringView(format).mid(i, n);
+                trailingSpaces += n;
+            }
+        } else {
+            if (c == u'y' && (n == 2 || n == 3))
+                out += n == 2 ? QStringLiteral("yyyy") : QStringLiteral("yyyyy");
+            else
+                out += QStringView(format).mid(i, n);
+            trailingSpaces = 0;
+            dropLeadingSpace = false;
+        }
+        i += n;
+    }
+    return out;
+}
+
+struct RegionalFormat::Fields {
+    int year = 1900, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    int ampm = -1; // 0 AM, 1 PM, -1 not given
+    bool hour12 = false;
+};
+
+RegionalFormat RegionalFormat::System() {
+    return RegionalFormat(QLocale::system());
+}
+
+RegionalFormat::RegionalFormat(const QLocale& locale)
+    : RegionalFormat(RoundTripFormat(locale.dateFormat(QLocale::ShortFormat)),
+                     RoundTripFormat(locale.timeFormat(QLocale::LongFormat)), locale) {}
+
+RegionalFormat::RegionalFormat(const QString& dateFormat, const QString& timeFormat,
+                               const QLocale& names)
+    : FDateFormat(dateFormat), FTimeFormat(timeFormat), FDate(Compile(dateFormat)),
+      FTime(Compile(timeFormat)) {
+    // Hours are 12-hour in a part of the format that shows AM/PM.
+    for (auto* part : {&FDate, &FTime}) {
+        if (!HasAmPm(part == &FDate ? dateFormat : timeFormat))
+            continue;
+        for (Token& token : *part) {
+            if (token.kind == Kind::Hour24 && token.text == u"h")
+                token.kind = Kind::Hour12;
+            else if (token.kind == Kind::Hour24_2 && token.text == u"hh")
+                token.kind = Kind::Hour12_2;
+        }
+    }
+    for (auto* part : {&FDate, &FTime})
+        for (Token& token : *part)
+            if (token.kind == Kind::Hour24 || token.kind == Kind::Hour24_2)
+                token.text.clear();
+
+    auto add = [](std::vector<Name>& list, const QString& text, int value) {
+        if (!text.isEmpty())
+            list.push_back({text, value});
+    };
+    for (int m = 1; m <= 12; ++m) {
+        FMonthShort.append(names.monthName(m, QLocale::ShortFormat));
+        FMonthLong.append(names.monthName(m, QLocale::LongFormat));
+        add(FMonthNames, FMonthShort.back(), m);
+        add(FMonthNames, FMonthLong.back(), m);
+        add(FMonthNames, names.standaloneMonthName(m, QLocale::ShortFormat), m);
+        add(FMonthNames, names.standaloneMonthName(m, QLocale::LongFormat), m);
+    }
+    for (int d = 1; d <= 7; ++d) {
+        FDayShort.append(names.dayName(d, QLocale::ShortFormat));
+        FDayLong.append(names.dayName(d, QLocale::LongFormat));
+        add(FDayNames, FDayShort.back(), d);
+        add(FDayNames, FDayLong.back(), d);
+        add(FDayNames, names.standaloneDayName(d, QLocale::ShortFormat), d);
+        add(FDayNames, names.standaloneDayName(d, QLocale::LongFormat), d);
+    }
+    FAm = names.amText().isEmpty() ? QStringLiteral("AM") : names.amText();
+    FPm = names.pmText().isEmpty() ? QStringLiteral("PM") : names.pmText();
+    add(FAmPmNames, FAm, 0);
+    add(FAmPmNames, FPm, 1);
+    add(FAmPmNames, QStringLiteral("AM"), 0);
+    add(FAmPmNames, QStringLiteral("PM"), 1);
+    for (auto* list : {&FMonthNames, &FDayNames, &FAmPmNames})
+        std::stable_sort(list->begin(), list->end(), [](const Name& a, const Name& b) {
+            return a.text.size() > b.text.size();
+        });
+}
+
+std::vector<RegionalFormat::Token> RegionalFormat::Compile(const QString& format) {
+    std::vector<Token> tokens;
+    auto literal = [&tokens](QStringView text) {
+        for (const QChar c : text) {
+            const Kind kind = IsSpace(c) ? Kind::Space : Kind::Literal;
+            if (!tokens.empty() && tokens.back().kind == kind)
+                tokens.back().text += c;
+            else
+                tokens.push_back({kind, QString(c)});
+        }
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            literal(ReadQuoted(format, i));
+            continue;
+        }
+        qsizetype n = RunLength(format, i);
+        auto pick = [&n](qsizetype most) {
+            return n = std::min(n, most);
+        };
+        switch (c.unicode()) {
+        case u'd': {
+            static constexpr Kind kinds[] = {Kind::Day, Kind::Day2, Kind::DayNameShort,
+                                             Kind::DayNameLong};
+            tokens.push_back({kinds[pick(4) - 1], {}});
+            break;
+        }
+        case u'M': {
+            static constexpr Kind kinds[] = {Kind::Month, Kind::Month2, Kind::MonthNameShort,
+                                             Kind::MonthNameLong};
+            tokens.push_back({kinds[pick(4) - 1], {}});
+            break;
+        }
+        case u'y':
+            if (n >= 4)
+                tokens.push_back({Kind::Year4, {}}), n = 4;
+            else if (n >= 2)
+                tokens.push_back({Kind::Year2, {}}), n = 2;
+            else
+                literal(u"y");
+            break;
+        case u'h':
+        case u'H':
+            // Marked by letter; the constructor turns "h" into 12-hour where AM/PM is shown.
+            tokens.push_back({pick(2) == 1 ? Kind::Hour24 : Kind::Hour24_2, QString(n, c)});
+            break;
+        case u'm':
+            tokens.push_back({pick(2) == 1 ? Kind::Minute : Kind::Minute2, {}});
+            break;
+        case u's':
+            tokens.push_back({pick(2) == 1 ? Kind::Second : Kind::Second2, {}});
+            break;
+        case u'z':
+            n = n >= 3 ? 3 : 1;
+            tokens.push_back({n == 3 ? Kind::MSec3 : Kind::MSecTrimmed, {}});
+            break;
+        case u'a':
+        case u'A':
+            n = i + 1 < format.size() && format.at(i + 1).toLower() == u'p' ? 2 : 1;
+            tokens.push_back({c == u'A' ? Kind::AmPmUpper : Kind::AmPmLower, {}});
+            break;
+        case u't':
+            break; // a time-zone name: not written, not read
+        default:
+            literal(QStringView(format).mid(i, n));
+            break;
+        }
+        i += n;
+    }
+    return tokens;
+}
+
+void RegionalFormat::AppendPart(QString& out, const std::vector<Token>& tokens, int y, int mo,
+                                int d, int dow, int h, int mi, int s, int ms) const {
+    for (const Token& token : tokens) {
+        switch (token.kind) {
+        case Kind::Literal:
+        case Kind::Space:
+            out += token.text;
+            break;
+        case Kind::Day:
+            AppendNumber(out, d, 1);
+            break;
+        case Kind::Day2:
+            AppendNumber(out, d, 2);
+            break;
+        case Kind::DayNameShort:
+            out += FDayShort.at(dow - 1);
+            break;
+        case Kind::DayNameLong:
+            out += FDayLong.at(dow - 1);
+            break;
+        case Kind::Month:
+            AppendNumber(out, mo, 1);
+            break;
+        case Kind::Month2:
+            AppendNumber(out, mo, 2);
+            break;
+        case Kind::MonthNameShort:
+            out += FMonthShort.at(mo - 1);
+            break;
+        case Kind::MonthNameLong:
+            out += FMonthLong.at(mo - 1);
+            break;
+        case Kind::Year2:
+            AppendNumber(out, y % 100, 2);
+            break;
+        case Kind::Year4:
+            AppendNumber(out, y, 4);
+            break;
+        case Kind::Hour12:
+            AppendNumber(out, h % 12 == 0 ? 12 : h % 12, 1);
+            break;
+        case Kind::Hour12_2:
+            AppendNumber(out, h % 12 == 0 ? 12 : h % 12, 2);
+            break;
+        case Kind::Hour24:
+            AppendNumber(out, h, 1);
+            break;
+        case Kind::Hour24_2:
+            AppendNumber(out, h, 2);
+            break;
+        case Kind::Minute:
+            AppendNumber(out, mi, 1);
+            break;
+        case Kind::Minute2:
+            AppendNumber(out, mi, 2);
+            break;
+        case Kind::Second:
+            AppendNumber(out, s, 1);
+            break;
+        case Kind::Second2:
+            AppendNumber(out, s, 2);
+            break;
+        case Kind::MSec3:
+            AppendNumber(out, ms, 3);
+            break;
+        case Kind::MSecTrimmed: {
+            // The fraction of the second without trailing zeroes.
+            int value = ms, digits = 3;
+            while (digits > 1 && value % 10 == 0) {
+                value /= 10;
+                --digits;
+            }
+            AppendNumber(out, value, digits);
+            break;
+        }
+        case Kind::AmPmUpper:
+            out += (h < 12 ? FAm : FPm).toUpper();
+            break;
+        case Kind::AmPmLower:
+            out += (h < 12 ? FAm : FPm).toLower();
+            break;
+        }
+    }
+}
+
+QString RegionalFormat::Format(TDateTime value) const {
+    QString out;
+    AppendFormatted(out, value);
+    return out;
+}
+
+void RegionalFormat::AppendFormatted(QString& out, TDateTime value) const {
+    const QDate date = DateOf(value);
+    const int msecs = TimeOf(value).msecsSinceStartOfDay();
+    int y = 0, mo = 0, d = 0;
+    date.getDate(&y, &mo, &d);
+    const int dow = date.dayOfWeek();
+    const int h = msecs / 3600000, mi = msecs / 60000 % 60, s = msecs / 1000 % 60,
+              ms = msecs % 1000;
+    AppendPart(out, FDate, y, mo, d, dow, h, mi, s, ms);
+    if (msecs != 0) {
+        out += u' ';
+        AppendPart(out, FTime, y, mo, d, dow, h, mi, s, ms);
+    }
+}
+
+bool RegionalFormat::MatchName(const std::vector<Name>& names, QStringView text, qsizetype& pos,
+                               int& value) {
+    const QStringView rest = text.mid(pos);
+    for (const Name& name : names) {
+        if (rest.startsWith(name.text, Qt::CaseInsensitive)) {
+            pos += name.text.size();
+            value = name.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RegionalFormat::ParsePart(const std::vector<Token>& tokens, QStringView text, qsizetype& pos,
+                               Fields& f) const {
+    int count = 0, ignored = 0;
+    for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+        const Token& token = *it;
+        // A time that ends before its AM/PM marker is read as a 24-hour time.
+        if (pos == text.size() && std::all_of(it, tokens.end(), [](const Token& t) {
+                return t.kind == Kind::Space || t.kind == Kind::AmPmUpper ||
+                       t.kind == Kind::AmPmLower;
+            }))
+            break;
+        switch (token.kind) {
+        case Kind::Literal:
+            if (!text.mid(pos).startsWith(token.text))
+                return false;
+            pos += token.text.size();
+            break;
+        case Kind::Space:
+            if (pos >= text.size() || !IsSpace(text[pos]))
+                return false;
+            while (pos < text.size() && IsSpace(text[pos]))
+                ++pos;
+            break;
+        case Kind::Day:
+        case Kind::Day2:
+            if (!ReadNumber(text, pos, 2, f.day, count))
+                return false;
+            break;
+        case Kind::DayNameShort:
+        case Kind::DayNameLong:
+            if (!MatchName(FDayNames, text, pos, ignored))
+                return false;
+            break;
+        case Kind::Month:
+        case Kind::Month2:
+            if (!ReadNumber(text, pos, 2, f.month, count))
+                return false;
+            break;
+        case Kind::MonthNameShort:
+        case Kind::MonthNameLong:
+            if (!MatchName(FMonthNames, text, pos, f.month))
+                return false;
+            break;
+        case Kind::Year2:
+        case Kind::Year4:
+            if (!ReadNumber(text, pos, 4, f.year, count) || (count != 2 && count != 4))
+                return false;
+            if (count == 2)
+                f.year = WidenYear(f.year);
+            break;
+        case Kind::Hour12:
+        case Kind::Hour12_2:
+            f.hour12 = true;
+            [[fallthrough]];
+        case Kind::Hour24:
+        case Kind::Hour24_2:
+            if (!ReadNumber(text, pos, 2, f.hour, count))
+                return false;
+            break;
+        case Kind::Minute:
+        case Kind::Minute2:
+            if (!ReadNumber(text, pos, 2, f.minute, count))
+                return false;
+            break;
+        case Kind::Second:
+        case Kind::Second2:
+            if (!ReadNumber(text, pos, 2, f.second, count))
+                return false;
+            break;
+        case Kind::MSecTrimmed:
+        case Kind::MSec3:
+            // Digits after a decimal point: "5" is 500 ms, "045" is 45 ms.
+            if (!ReadNumber(text, pos, 3, f.msec, count))
+                return false;
+            for (; count < 3; ++count)
+                f.msec *= 10;
+            break;
+        case Kind::AmPmUpper:
+        case Kind::AmPmLower:
+            if (!MatchName(FAmPmNames, text, pos, f.ampm))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool RegionalFormat::Parse(QStringView text, TDateTime& result) const {
+    qsizetype pos = 0;
+    auto skipSpace = [&] {
+        while (pos < text.size() && IsSpace(text[pos]))
+            ++pos;
+    };
+    Fields f;
+    skipSpace();
+    if (!ParsePart(FDate, text, pos, f))
+        return false;
+    const qsizetype dateEnd = pos;
+    skipSpace();
+    if (pos < text.size()) {
+        if (pos == dateEnd || !ParsePart(FTime, text, pos, f))
+            return false;
+        skipSpace();
+        if (pos < text.size())
+            return false;
+    }
+    if (f.hour12 && f.ampm >= 0) {
+        if (f.hour < 1 || f.hour > 12)
+            return false;
+        f.hour = f.hour % 12 + (f.ampm == 1 ? 12 : 0);
+    }
+    if (f.hour > 23 || f.minute > 59 || f.second > 59 || f.year < 1 ||
+        !QDate::isValid(f.year, f.month, f.day))
+        return false;
+    result =
+        FromDateAndTime(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second, f.msec));
+    return true;
+}
