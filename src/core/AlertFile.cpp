@@ -9,25 +9,48 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
-// A line break inside a subject would split its alert over two lines, and a NUL would end the
-// text for the reader: each is written as a space so that an alert always stays one line.
-void AppendSubject(QString& line, const QString& subject) {
-    const qsizetype start = line.size();
-    line += subject;
-    for (QChar* c = line.data() + start; c != line.data() + line.size(); ++c)
-        if (c->unicode() == u'\r' || c->unicode() == u'\n' || c->unicode() == 0)
-            *c = u' ';
+char16_t* WriteDecimal(char16_t* out, int value) {
+    char16_t digits[12];
+    int n = 12;
+    auto magnitude = static_cast<unsigned>(value);
+    if (value < 0)
+        magnitude = 0u - magnitude;
+    do {
+        digits[--n] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0)
+        digits[--n] = u'-';
+    return std::copy(digits + n, digits + 12, out);
 }
 
-void AppendLine(QString& out, const TAlert& alert, const RegionalFormat& format) {
-    out += QString::number(alert.ID());
-    out += u';';
-    format.AppendFormatted(out, alert.AlarmDateTimie());
-    out += u';';
-    AppendSubject(out, alert.Temat());
+// The alert's line, "ID;date-time;subject", optionally with its CR LF, built in `buffer`.
+QStringView WriteLine(std::vector<char16_t>& buffer, const TAlert& alert,
+                      const RegionalFormat& format, bool lineEnd) {
+    const QString& subject = alert.Temat();
+    const size_t needed = static_cast<size_t>(16 + format.MaxLength() + subject.size());
+    if (buffer.size() < needed)
+        buffer.resize(needed);
+    char16_t* out = WriteDecimal(buffer.data(), alert.ID());
+    *out++ = u';';
+    out = format.Write(out, alert.AlarmDateTimie());
+    *out++ = u';';
+    // A line break inside a subject would split its alert over two lines, and a NUL would end
+    // the text for the reader: each is written as a space so that an alert stays one line.
+    for (const QChar c : subject) {
+        const char16_t u = c.unicode();
+        *out++ = u == u'\r' || u == u'\n' || u == 0 ? u' ' : u;
+    }
+    if (lineEnd) {
+        *out++ = u'\r';
+        *out++ = u'\n';
+    }
+    return QStringView(buffer.data(), out - buffer.data());
 }
 
 QString SystemErrorText(int error) {
@@ -55,20 +78,22 @@ QString AbsolutePath(const QString& path) {
 } // namespace
 
 void TAlert::AppendTo(QStringList& list) const {
-    QString line;
-    AppendLine(line, *this, RegionalFormat::System());
-    list.append(line);
+    std::vector<char16_t> buffer;
+    list.append(WriteLine(buffer, *this, RegionalFormat::System(), false).toString());
 }
 
 void TAlertList::SaveToFile(const QString& AFile) {
     const RegionalFormat format = RegionalFormat::System();
-    QString text;
-    text.reserve(Count() * 48);
-    for (const auto& alert : FList) {
-        AppendLine(text, *alert, format);
-        text += QStringLiteral("\r\n");
-    }
-    const QByteArray bytes = TextCodec::System().Encode(text);
+    const TextCodec codec = TextCodec::System();
+    TextEncoder encoder(codec);
+    qsizetype length = 0;
+    for (const auto& alert : FList)
+        length += alert->Temat().size() + 64;
+    QByteArray bytes = codec.Mark();
+    bytes.reserve(bytes.size() + encoder.MaxBytes(length));
+    std::vector<char16_t> buffer;
+    for (const auto& alert : FList)
+        encoder.Append(bytes, WriteLine(buffer, *alert, format, true));
 
     // A file whose load stopped at a bad line still holds alerts that the list lacks: keep it
     // beside itself before its first replacement.
@@ -103,6 +128,7 @@ void TAlertList::LoadFromFile(const QString& AFile) {
     const QString text = TextCodec::System().Decode(bytes);
     const RegionalFormat format = RegionalFormat::System();
     const std::vector<QStringView> lines = SplitLines(text);
+    FList.reserve(FList.size() + lines.size());
     for (size_t n = 0; n < lines.size(); ++n) {
         const int i = static_cast<int>(n);
         QStringView rest = lines[n];

@@ -48,17 +48,23 @@ bool HasAmPm(const QString& format) {
     return false;
 }
 
-void AppendNumber(QString& out, int value, int minDigits) {
-    char digits[12];
-    int n = 0;
+char16_t* WriteNumber(char16_t* out, int value, int minDigits) {
+    char16_t digits[12];
+    int n = 12;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        digits[--n] = static_cast<char16_t>(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = n; i < minDigits; ++i)
-        out += u'0';
-    while (n > 0)
-        out += QChar(static_cast<char16_t>(digits[--n]));
+    while (12 - n < minDigits)
+        digits[--n] = u'0';
+    while (n < 12)
+        *out++ = digits[n++];
+    return out;
+}
+
+char16_t* WriteText(char16_t* out, const QString& text) {
+    const char16_t* source = reinterpret_cast<const char16_t*>(text.constData());
+    return std::copy(source, source + text.size(), out);
 }
 
 // Reads 1 to maxDigits ASCII digits; `count` tells how many were read.
@@ -174,16 +180,21 @@ RegionalFormat::RegionalFormat(const QString& dateFormat, const QString& timeFor
         add(FDayNames, names.standaloneDayName(d, QLocale::ShortFormat), d);
         add(FDayNames, names.standaloneDayName(d, QLocale::LongFormat), d);
     }
-    FAm = names.amText().isEmpty() ? QStringLiteral("AM") : names.amText();
-    FPm = names.pmText().isEmpty() ? QStringLiteral("PM") : names.pmText();
-    add(FAmPmNames, FAm, 0);
-    add(FAmPmNames, FPm, 1);
+    const QString am = names.amText().isEmpty() ? QStringLiteral("AM") : names.amText();
+    const QString pm = names.pmText().isEmpty() ? QStringLiteral("PM") : names.pmText();
+    FAmUpper = am.toUpper();
+    FPmUpper = pm.toUpper();
+    FAmLower = am.toLower();
+    FPmLower = pm.toLower();
+    add(FAmPmNames, am, 0);
+    add(FAmPmNames, pm, 1);
     add(FAmPmNames, QStringLiteral("AM"), 0);
     add(FAmPmNames, QStringLiteral("PM"), 1);
     for (auto* list : {&FMonthNames, &FDayNames, &FAmPmNames})
         std::stable_sort(list->begin(), list->end(), [](const Name& a, const Name& b) {
             return a.text.size() > b.text.size();
         });
+    FMaxLength = MaxPartLength(FDate) + 1 + MaxPartLength(FTime);
 }
 
 std::vector<RegionalFormat::Token> RegionalFormat::Compile(const QString& format) {
@@ -259,70 +270,70 @@ std::vector<RegionalFormat::Token> RegionalFormat::Compile(const QString& format
     return tokens;
 }
 
-void RegionalFormat::AppendPart(QString& out, const std::vector<Token>& tokens, int y, int mo,
-                                int d, int dow, int h, int mi, int s, int ms) const {
+char16_t* RegionalFormat::WritePart(char16_t* out, const std::vector<Token>& tokens, QDate date,
+                                    int y, int mo, int d, int h, int mi, int s, int ms) const {
     for (const Token& token : tokens) {
         switch (token.kind) {
         case Kind::Literal:
         case Kind::Space:
-            out += token.text;
+            out = WriteText(out, token.text);
             break;
         case Kind::Day:
-            AppendNumber(out, d, 1);
+            out = WriteNumber(out, d, 1);
             break;
         case Kind::Day2:
-            AppendNumber(out, d, 2);
+            out = WriteNumber(out, d, 2);
             break;
         case Kind::DayNameShort:
-            out += FDayShort.at(dow - 1);
+            out = WriteText(out, FDayShort.at(date.dayOfWeek() - 1));
             break;
         case Kind::DayNameLong:
-            out += FDayLong.at(dow - 1);
+            out = WriteText(out, FDayLong.at(date.dayOfWeek() - 1));
             break;
         case Kind::Month:
-            AppendNumber(out, mo, 1);
+            out = WriteNumber(out, mo, 1);
             break;
         case Kind::Month2:
-            AppendNumber(out, mo, 2);
+            out = WriteNumber(out, mo, 2);
             break;
         case Kind::MonthNameShort:
-            out += FMonthShort.at(mo - 1);
+            out = WriteText(out, FMonthShort.at(mo - 1));
             break;
         case Kind::MonthNameLong:
-            out += FMonthLong.at(mo - 1);
+            out = WriteText(out, FMonthLong.at(mo - 1));
             break;
         case Kind::Year2:
-            AppendNumber(out, y % 100, 2);
+            out = WriteNumber(out, y % 100, 2);
             break;
         case Kind::Year4:
-            AppendNumber(out, y, 4);
+            out = WriteNumber(out, y, 4);
             break;
         case Kind::Hour12:
-            AppendNumber(out, h % 12 == 0 ? 12 : h % 12, 1);
+            out = WriteNumber(out, h % 12 == 0 ? 12 : h % 12, 1);
             break;
         case Kind::Hour12_2:
-            AppendNumber(out, h % 12 == 0 ? 12 : h % 12, 2);
+            out = WriteNumber(out, h % 12 == 0 ? 12 : h % 12, 2);
             break;
         case Kind::Hour24:
-            AppendNumber(out, h, 1);
+            out = WriteNumber(out, h, 1);
             break;
         case Kind::Hour24_2:
-            AppendNumber(out, h, 2);
+            out = WriteNumber(out, h, 2);
             break;
         case Kind::Minute:
-            AppendNumber(out, mi, 1);
+            out = WriteNumber(out, mi, 1);
             break;
         case Kind::Minute2:
-            AppendNumber(out, mi, 2);
+            out = WriteNumber(out, mi, 2);
             break;
         case Kind::Second:
-            AppendNumber(out, s, 1);
+            out = WriteNumber(out, s, 1);
             break;
         case Kind::Second2:
-            AppendNumber(out, s, 2);
+            out = WriteNumber(out, s, 2);
             break;
         case Kind::MSec3:
-            AppendNumber(out, ms, 3);
+            out = WriteNumber(out, ms, 3);
             break;
         case Kind::MSecTrimmed: {
             // The fraction of the second without trailing zeroes.
@@ -331,17 +342,57 @@ void RegionalFormat::AppendPart(QString& out, const std::vector<Token>& tokens, 
                 value /= 10;
                 --digits;
             }
-            AppendNumber(out, value, digits);
+            out = WriteNumber(out, value, digits);
             break;
         }
         case Kind::AmPmUpper:
-            out += (h < 12 ? FAm : FPm).toUpper();
+            out = WriteText(out, h < 12 ? FAmUpper : FPmUpper);
             break;
         case Kind::AmPmLower:
-            out += (h < 12 ? FAm : FPm).toLower();
+            out = WriteText(out, h < 12 ? FAmLower : FPmLower);
             break;
         }
     }
+    return out;
+}
+
+qsizetype RegionalFormat::MaxPartLength(const std::vector<Token>& tokens) const {
+    auto longest = [](const QStringList& names) {
+        qsizetype n = 0;
+        for (const QString& name : names)
+            n = std::max(n, name.size());
+        return n;
+    };
+    qsizetype length = 0;
+    for (const Token& token : tokens) {
+        switch (token.kind) {
+        case Kind::Literal:
+        case Kind::Space:
+            length += token.text.size();
+            break;
+        case Kind::DayNameShort:
+            length += longest(FDayShort);
+            break;
+        case Kind::DayNameLong:
+            length += longest(FDayLong);
+            break;
+        case Kind::MonthNameShort:
+            length += longest(FMonthShort);
+            break;
+        case Kind::MonthNameLong:
+            length += longest(FMonthLong);
+            break;
+        case Kind::AmPmUpper:
+        case Kind::AmPmLower:
+            length +=
+                std::max({FAmUpper.size(), FPmUpper.size(), FAmLower.size(), FPmLower.size()});
+            break;
+        default:
+            length += 5;
+            break; // a year of up to five digits, any other number fewer
+        }
+    }
+    return length;
 }
 
 QString RegionalFormat::Format(TDateTime value) const {
@@ -351,18 +402,25 @@ QString RegionalFormat::Format(TDateTime value) const {
 }
 
 void RegionalFormat::AppendFormatted(QString& out, TDateTime value) const {
+    const qsizetype start = out.size();
+    out.resize(start + FMaxLength);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    out.resize(Write(begin + start, value) - begin);
+}
+
+char16_t* RegionalFormat::Write(char16_t* out, TDateTime value) const {
     const QDate date = DateOf(value);
     const int msecs = TimeOf(value).msecsSinceStartOfDay();
     int y = 0, mo = 0, d = 0;
     date.getDate(&y, &mo, &d);
-    const int dow = date.dayOfWeek();
     const int h = msecs / 3600000, mi = msecs / 60000 % 60, s = msecs / 1000 % 60,
               ms = msecs % 1000;
-    AppendPart(out, FDate, y, mo, d, dow, h, mi, s, ms);
+    out = WritePart(out, FDate, date, y, mo, d, h, mi, s, ms);
     if (msecs != 0) {
-        out += u' ';
-        AppendPart(out, FTime, y, mo, d, dow, h, mi, s, ms);
+        *out++ = u' ';
+        out = WritePart(out, FTime, date, y, mo, d, h, mi, s, ms);
     }
+    return out;
 }
 
 bool RegionalFormat::MatchName(const std::vector<Name>& names, QStringView text, qsizetype& pos,

@@ -38,6 +38,9 @@ public:
     // The date; when the time of day is not exactly midnight, a space and the time.
     QString Format(TDateTime value) const;
     void AppendFormatted(QString& out, TDateTime value) const;
+    // The same into a buffer of at least MaxLength() characters; returns the end of the text.
+    char16_t* Write(char16_t* out, TDateTime value) const;
+    qsizetype MaxLength() const { return FMaxLength; }
 
     // Reads what Format writes. Beyond that it accepts white space around the text and any run
     // of white space where the format has one, one or two digits in every numeric field but the
@@ -87,8 +90,9 @@ private:
     };
 
     static std::vector<Token> Compile(const QString& format);
-    void AppendPart(QString& out, const std::vector<Token>& tokens, int y, int mo, int d, int dow,
-                    int h, int mi, int s, int ms) const;
+    char16_t* WritePart(char16_t* out, const std::vector<Token>& tokens, QDate date, int y, int mo,
+                        int d, int h, int mi, int s, int ms) const;
+    qsizetype MaxPartLength(const std::vector<Token>& tokens) const;
     bool ParsePart(const std::vector<Token>& tokens, QStringView text, qsizetype& pos,
                    Fields& fields) const;
     static bool MatchName(const std::vector<Name>& names, QStringView text, qsizetype& pos,
@@ -100,8 +104,9 @@ private:
     std::vector<Token> FTime;
     // Month names 1..12 and day names 1..7 (Monday first) as written, AM and PM texts.
     QStringList FMonthShort, FMonthLong, FDayShort, FDayLong;
-    QString FAm, FPm;
+    QString FAmUpper, FPmUpper, FAmLower, FPmLower;
     // Everything the reader accepts for a month, a day of the week and AM/PM (0 AM, 1 PM),
     // longest first so that a long name wins over its own prefix.
     std::vector<Name> FMonthNames, FDayNames, FAmPmNames;
+    qsizetype FMaxLength = 0;
 };

@@ -19,6 +19,12 @@ QByteArray EncodeAscii(QStringView text) {
     }
     return out;
 }
+
+QStringEncoder MakeEncoder(const TextCodec& codec) {
+    return codec.IsUtf8()
+               ? QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+               : QStringEncoder(codec.Charset().constData(), QStringConverter::Flag::Stateless);
+}
 } // namespace
 
 TextCodec TextCodec::System() {
@@ -37,25 +43,18 @@ TextCodec::TextCodec(QByteArray charset) : FCharset(std::move(charset)) {
 }
 
 QByteArray TextCodec::Encode(QStringView text) const {
-    if (FUtf8) {
-        QByteArray out("\xEF\xBB\xBF");
-        out += text.toUtf8();
-        return out;
-    }
-    QStringEncoder encoder(FCharset.constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        return EncodeAscii(text);
-    QByteArray out = encoder(text);
-    // A character the charset cannot hold comes out as the converter's substitute (ICU: 0x1A)
-    // with the error flag set; only then is the text encoded again character by character.
-    return encoder.hasError() ? EncodeEachCharacter(text) : out;
+    QByteArray out = Mark();
+    TextEncoder encoder(*this);
+    out.reserve(out.size() + encoder.MaxBytes(text.size()));
+    encoder.Append(out, text);
+    return out;
 }
 
 QByteArray TextCodec::EncodeEachCharacter(QStringView text) const {
     // A converter that met an unmappable character stays in error, so each line gets a fresh
     // one, and a line with such a character a fresh one for each of its characters.
     auto encode = [this](QStringView piece, QByteArray& out) {
-        QStringEncoder encoder(FCharset.constData(), QStringConverter::Flag::Stateless);
+        QStringEncoder encoder = MakeEncoder(*this);
         const QByteArray bytes = encoder(piece);
         if (encoder.hasError())
             return false;
@@ -82,6 +81,35 @@ QByteArray TextCodec::EncodeEachCharacter(QStringView text) const {
         start = end;
     }
     return out;
+}
+
+QByteArray TextCodec::Mark() const {
+    return FUtf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+}
+
+TextEncoder::TextEncoder(const TextCodec& codec)
+    : FCodec(codec), FEncoder(MakeEncoder(codec)), FValid(FEncoder.isValid()) {}
+
+qsizetype TextEncoder::MaxBytes(qsizetype length) const {
+    return FValid ? FEncoder.requiredSpace(length) : length;
+}
+
+void TextEncoder::Append(QByteArray& out, QStringView text) {
+    if (!FValid) {
+        out += EncodeAscii(text);
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + FEncoder.requiredSpace(text.size()));
+    char* const end = FEncoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+    if (FEncoder.hasError()) {
+        // Substitutes were written: this piece again, character by character, and a fresh
+        // converter for the pieces after it.
+        out.resize(start);
+        out += FCodec.EncodeEachCharacter(text);
+        FEncoder = MakeEncoder(FCodec);
+    }
 }
 
 QString TextCodec::Decode(QByteArrayView bytes) const {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
 #include <vector>
 
@@ -25,11 +26,30 @@ public:
     // (the mark skipped), otherwise the charset. A NUL character ends the text.
     QString Decode(QByteArrayView bytes) const;
 
+    // The byte-order mark the file begins with: EF BB BF under UTF-8, else nothing.
+    QByteArray Mark() const;
+
 private:
+    friend class TextEncoder;
     QByteArray EncodeEachCharacter(QStringView text) const;
 
     QByteArray FCharset;
     bool FUtf8;
+};
+
+// Appends text to a byte buffer piece by piece, as Encode would write it (without the mark),
+// keeping one converter for all pieces.
+class TextEncoder {
+public:
+    explicit TextEncoder(const TextCodec& codec);
+    // Bytes that `length` characters take at most.
+    qsizetype MaxBytes(qsizetype length) const;
+    void Append(QByteArray& out, QStringView text);
+
+private:
+    const TextCodec& FCodec;
+    QStringEncoder FEncoder;
+    bool FValid;
 };
 
 // The lines of a text: each ends at CR LF, a lone CR or a lone LF. A break at the very end adds
