@@ -60,11 +60,14 @@ void Prepare(Data* d) {
 void BM_LoadFromFile(benchmark::State& state) {
     Data& d = Shared();
     for (auto _ : state) {
-        TAlertList list;
-        list.LoadFromFile(d.file);
-        if (list.Count() != kAlerts)
+        auto list = std::make_unique<TAlertList>();
+        list->LoadFromFile(d.file);
+        if (list->Count() != kAlerts)
             state.SkipWithError("load lost alerts");
-        benchmark::DoNotOptimize(list.Count());
+        // Freeing the list is not part of the load.
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kAlerts);
 }

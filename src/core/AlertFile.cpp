@@ -42,10 +42,12 @@ QStringView WriteLine(std::vector<char16_t>& buffer, const TAlert& alert,
     *out++ = u';';
     // A line break inside a subject would split its alert over two lines, and a NUL would end
     // the text for the reader: each is written as a space so that an alert stays one line.
-    for (const QChar c : subject) {
-        const char16_t u = c.unicode();
-        *out++ = u == u'\r' || u == u'\n' || u == 0 ? u' ' : u;
-    }
+    char16_t* const start = out;
+    const auto* source = reinterpret_cast<const char16_t*>(subject.constData());
+    out = std::copy(source, source + subject.size(), out);
+    if (subject.contains(u'\r') || subject.contains(u'\n') || subject.contains(QChar(0)))
+        std::replace_if(
+            start, out, [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; }, u' ');
     if (lineEnd) {
         *out++ = u'\r';
         *out++ = u'\n';

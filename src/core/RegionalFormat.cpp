@@ -49,6 +49,20 @@ bool HasAmPm(const QString& format) {
 }
 
 char16_t* WriteNumber(char16_t* out, int value, int minDigits) {
+    // The common cases first: a field of one or two digits, a four-digit year.
+    if (value < 100 && minDigits <= 2) {
+        if (value >= 10 || minDigits == 2)
+            *out++ = static_cast<char16_t>(u'0' + value / 10);
+        *out++ = static_cast<char16_t>(u'0' + value % 10);
+        return out;
+    }
+    if (value >= 1000 && value < 10000 && minDigits <= 4) {
+        *out++ = static_cast<char16_t>(u'0' + value / 1000);
+        *out++ = static_cast<char16_t>(u'0' + value / 100 % 10);
+        *out++ = static_cast<char16_t>(u'0' + value / 10 % 10);
+        *out++ = static_cast<char16_t>(u'0' + value % 10);
+        return out;
+    }
     char16_t digits[12];
     int n = 12;
     do {

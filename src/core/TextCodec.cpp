@@ -141,7 +141,7 @@ std::vector<QStringView> SplitLines(QStringView text) {
     const QChar* start = begin;
     for (const QChar* p = begin; p != end; ++p) {
         const char16_t c = p->unicode();
-        if (c != u'\r' && c != u'\n')
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) // one comparison for nearly every character
             continue;
         lines.emplace_back(start, p);
         if (c == u'\r' && p + 1 != end && p[1] == u'\n')
