@@ -50,7 +50,7 @@ bool HasAmPm(const QString& format) {
 
 char16_t* WriteNumber(char16_t* out, int value, int minDigits) {
     // The common cases first: a field of one or two digits, a four-digit year.
-    if (value < 100 && minDigits <= 2) {
+    if (value >= 0 && value < 100 && minDigits <= 2) {
         if (value >= 10 || minDigits == 2)
             *out++ = static_cast<char16_t>(u'0' + value / 10);
         *out++ = static_cast<char16_t>(u'0' + value % 10);
@@ -63,17 +63,21 @@ char16_t* WriteNumber(char16_t* out, int value, int minDigits) {
         *out++ = static_cast<char16_t>(u'0' + value % 10);
         return out;
     }
+    // Any other int, a year before 1 AD included: at most a sign and ten digits.
     char16_t digits[12];
     int n = 12;
+    auto magnitude = static_cast<unsigned>(value);
+    if (value < 0)
+        magnitude = 0u - magnitude;
     do {
-        digits[--n] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (12 - n < minDigits)
+        digits[--n] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (12 - n < minDigits && n > 1)
         digits[--n] = u'0';
-    while (n < 12)
-        *out++ = digits[n++];
-    return out;
+    if (value < 0)
+        digits[--n] = u'-';
+    return std::copy(digits + n, digits + 12, out);
 }
 
 char16_t* WriteText(char16_t* out, const QString& text) {
@@ -299,10 +303,10 @@ char16_t* RegionalFormat::WritePart(char16_t* out, const std::vector<Token>& tok
             out = WriteNumber(out, d, 2);
             break;
         case Kind::DayNameShort:
-            out = WriteText(out, FDayShort.at(date.dayOfWeek() - 1));
+            out = WriteText(out, FDayShort.value(date.dayOfWeek() - 1));
             break;
         case Kind::DayNameLong:
-            out = WriteText(out, FDayLong.at(date.dayOfWeek() - 1));
+            out = WriteText(out, FDayLong.value(date.dayOfWeek() - 1));
             break;
         case Kind::Month:
             out = WriteNumber(out, mo, 1);
@@ -311,10 +315,10 @@ char16_t* RegionalFormat::WritePart(char16_t* out, const std::vector<Token>& tok
             out = WriteNumber(out, mo, 2);
             break;
         case Kind::MonthNameShort:
-            out = WriteText(out, FMonthShort.at(mo - 1));
+            out = WriteText(out, FMonthShort.value(mo - 1));
             break;
         case Kind::MonthNameLong:
-            out = WriteText(out, FMonthLong.at(mo - 1));
+            out = WriteText(out, FMonthLong.value(mo - 1));
             break;
         case Kind::Year2:
             out = WriteNumber(out, y % 100, 2);
@@ -402,8 +406,8 @@ qsizetype RegionalFormat::MaxPartLength(const std::vector<Token>& tokens) const 
                 std::max({FAmUpper.size(), FPmUpper.size(), FAmLower.size(), FPmLower.size()});
             break;
         default:
-            length += 5;
-            break; // a year of up to five digits, any other number fewer
+            length += 11;
+            break; // a number: a sign and up to ten digits
         }
     }
     return length;

@@ -59,7 +59,7 @@ private Q_SLOTS:
         for (const TDateTime when :
              {At(2024, 3, 5, 14, 30, 7, 120), At(1999, 12, 26, 0, 0, 0, 5), At(2001, 1, 1, 12),
               At(1899, 12, 30, 0, 1), At(9999, 12, 31, 23, 59, 59, 999),
-              At(2024, 9, 9, 9, 9, 9, 90)}) {
+              At(2024, 9, 9, 9, 9, 9, 90), At(-44, 3, 15, 12), At(12345, 6, 7, 1, 2, 3)}) {
             const QDate date = DateOf(when);
             const QTime time = TimeOf(when);
             QCOMPARE(format.Format(when),
