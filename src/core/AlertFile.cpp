@@ -29,30 +29,31 @@ char16_t* WriteDecimal(char16_t* out, int value) {
     return std::copy(digits + n, digits + 12, out);
 }
 
-// The alert's line, "ID;date-time;subject", optionally with its CR LF, built in `buffer`.
-QStringView WriteLine(std::vector<char16_t>& buffer, const TAlert& alert,
-                      const RegionalFormat& format, bool lineEnd) {
-    const QString& subject = alert.Temat();
-    const size_t needed = static_cast<size_t>(16 + format.MaxLength() + subject.size());
-    if (buffer.size() < needed)
-        buffer.resize(needed);
-    char16_t* out = WriteDecimal(buffer.data(), alert.ID());
+// The most characters WriteLine writes for an alert.
+qsizetype MaxLineLength(const TAlert& alert, const RegionalFormat& format) {
+    return 16 + format.MaxLength() + alert.Temat().size();
+}
+
+// Writes the alert's line, "ID;date-time;subject", optionally with its CR LF; returns its end.
+char16_t* WriteLine(char16_t* out, const TAlert& alert, const RegionalFormat& format,
+                    bool lineEnd) {
+    out = WriteDecimal(out, alert.ID());
     *out++ = u';';
     out = format.Write(out, alert.AlarmDateTimie());
     *out++ = u';';
     // A line break inside a subject would split its alert over two lines, and a NUL would end
     // the text for the reader: each is written as a space so that an alert stays one line.
-    char16_t* const start = out;
+    const QString& subject = alert.Temat();
     const auto* source = reinterpret_cast<const char16_t*>(subject.constData());
-    out = std::copy(source, source + subject.size(), out);
-    if (subject.contains(u'\r') || subject.contains(u'\n') || subject.contains(QChar(0)))
-        std::replace_if(
-            start, out, [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; }, u' ');
+    for (qsizetype i = 0; i < subject.size(); ++i) {
+        const char16_t c = source[i];
+        *out++ = c > u'\r' || (c != u'\r' && c != u'\n' && c != 0) ? c : u' ';
+    }
     if (lineEnd) {
         *out++ = u'\r';
         *out++ = u'\n';
     }
-    return QStringView(buffer.data(), out - buffer.data());
+    return out;
 }
 
 QString SystemErrorText(int error) {
@@ -80,8 +81,10 @@ QString AbsolutePath(const QString& path) {
 } // namespace
 
 void TAlert::AppendTo(QStringList& list) const {
-    std::vector<char16_t> buffer;
-    list.append(WriteLine(buffer, *this, RegionalFormat::System(), false).toString());
+    const RegionalFormat format = RegionalFormat::System();
+    std::vector<char16_t> buffer(static_cast<size_t>(MaxLineLength(*this, format)));
+    const char16_t* const end = WriteLine(buffer.data(), *this, format, false);
+    list.append(QStringView(buffer.data(), end - buffer.data()).toString());
 }
 
 void TAlertList::SaveToFile(const QString& AFile) {
@@ -93,9 +96,25 @@ void TAlertList::SaveToFile(const QString& AFile) {
         length += alert->Temat().size() + 64;
     QByteArray bytes = codec.Mark();
     bytes.reserve(bytes.size() + encoder.MaxBytes(length));
-    std::vector<char16_t> buffer;
-    for (const auto& alert : FList)
-        encoder.Append(bytes, WriteLine(buffer, *alert, format, true));
+    // Lines are gathered in a buffer of some thousand characters, encoded a buffer at a time.
+    std::vector<char16_t> buffer(size_t(1) << 16);
+    char16_t* out = buffer.data();
+    auto flush = [&] {
+        encoder.Append(bytes, QStringView(buffer.data(), out - buffer.data()));
+        out = buffer.data();
+    };
+    for (const auto& alert : FList) {
+        const auto longest = static_cast<size_t>(MaxLineLength(*alert, format));
+        if (static_cast<size_t>(out - buffer.data()) + longest > buffer.size()) {
+            flush();
+            if (longest > buffer.size()) {
+                buffer.resize(longest);
+                out = buffer.data();
+            }
+        }
+        out = WriteLine(out, *alert, format, true);
+    }
+    flush();
 
     // A file whose load stopped at a bad line still holds alerts that the list lacks: keep it
     // beside itself before its first replacement.

@@ -85,6 +85,26 @@ char16_t* WriteText(char16_t* out, const QString& text) {
     return std::copy(source, source + text.size(), out);
 }
 
+// Year, month and day of a date: by days since 1 March of year 0 for the years from 1 AD on
+// (cheaper than QDate's general calendar), by QDate before.
+void CivilDate(QDate date, int& y, int& m, int& d) {
+    const qint64 jd = date.toJulianDay();
+    constexpr qint64 Mar1Year0 = 1721120; // Julian day of 1 March, year 0 (Gregorian)
+    if (!date.isValid() || jd < 1721426 /* 1 January 1 AD */ || jd > 5373484 /* 31.12.9999 */) {
+        date.getDate(&y, &m, &d);
+        return;
+    }
+    const auto z = static_cast<int>(jd - Mar1Year0);
+    const int era = z / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
 // Reads 1 to maxDigits ASCII digits; `count` tells how many were read.
 bool ReadNumber(QStringView text, qsizetype& pos, int maxDigits, int& value, int& count) {
     value = 0;
@@ -430,7 +450,7 @@ char16_t* RegionalFormat::Write(char16_t* out, TDateTime value) const {
     const QDate date = DateOf(value);
     const int msecs = TimeOf(value).msecsSinceStartOfDay();
     int y = 0, mo = 0, d = 0;
-    date.getDate(&y, &mo, &d);
+    CivilDate(date, y, mo, d);
     const int h = msecs / 3600000, mi = msecs / 60000 % 60, s = msecs / 1000 % 60,
               ms = msecs % 1000;
     out = WritePart(out, FDate, date, y, mo, d, h, mi, s, ms);
