@@ -45,10 +45,14 @@ char16_t* WriteLine(char16_t* out, const TAlert& alert, const RegionalFormat& fo
     // the text for the reader: each is written as a space so that an alert stays one line.
     const QString& subject = alert.Temat();
     const auto* source = reinterpret_cast<const char16_t*>(subject.constData());
-    for (qsizetype i = 0; i < subject.size(); ++i) {
-        const char16_t c = source[i];
-        *out++ = c > u'\r' || (c != u'\r' && c != u'\n' && c != 0) ? c : u' ';
-    }
+    char16_t* const start = out;
+    out = std::copy(source, source + subject.size(), out);
+    bool control = false; // a character up to CR: rare, and cheap to look for
+    for (const char16_t* c = source; c != source + subject.size(); ++c)
+        control |= *c <= u'\r';
+    if (control)
+        std::replace_if(
+            start, out, [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; }, u' ');
     if (lineEnd) {
         *out++ = u'\r';
         *out++ = u'\n';
