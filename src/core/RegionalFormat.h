@@ -50,6 +50,11 @@ public:
     // a date-time.
     bool Parse(QStringView text, TDateTime& result) const;
 
+    // White space as the formats and the reader see it: space, tab and the no-break spaces.
+    static bool IsSpace(QChar c) {
+        return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F);
+    }
+
 private:
     enum class Kind {
         Literal,
