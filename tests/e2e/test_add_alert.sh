@@ -36,8 +36,10 @@ e2e_screenshot add-alert-dialog
 xdotool type --delay 50 "0"
 xdotool key Tab
 xdotool type --delay 20 "Tea break"
+confirmed=$(date +%s)
 xdotool key Return
 e2e_expect 5 modal ""
+confirmed_after=$(date +%s)
 e2e_expect 5 stayOnTop 1
 e2e_expect 5 rows 1
 e2e_row_now 1 "Tea break"
@@ -51,14 +53,21 @@ e2e_expect 5 stayOnTop 1
 e2e_expect 5 rows 1
 
 # Ctrl+S in the main window writes the one alert; nothing on screen changes
-IFS=, read -r fx fy fw fh <<<"$(e2e_state frame)"
-xdotool mousemove $((fx + fw / 2)) $((fy + fh - 60)) click 1 # an empty place in the grid
+win=$(e2e_window '^Corvane \[') || e2e_fail "no main window on screen"
 rows_before=$(e2e_rows)
-xdotool key ctrl+s
+xdotool windowfocus --sync "$win" key ctrl+s
 e2e_wait 5 test -s "$E2E_DIR/alert.data" || e2e_fail "Ctrl+S wrote no alert.data"
+sleep 0.5 # two more state reports
 [[ $(e2e_rows) == "$rows_before" ]] || e2e_fail "Ctrl+S changed the grid"
-# one line: ID 1, the alarm time, the subject, CR LF
+# the bytes: a UTF-8 byte-order mark, then "1;dd/MM/yyyy HH:mm:ss;Tea break" and CR LF, the time
+# being the moment of confirmation
 od -c "$E2E_DIR/alert.data" | head -5
-grep -c $'\r$' "$E2E_DIR/alert.data" | grep -qx 1 || e2e_fail "alert.data is not one CR LF line"
-grep -qaE $'^1;[^;]+;Tea break\r$' "$E2E_DIR/alert.data" || e2e_fail "alert.data: $(cat -A "$E2E_DIR/alert.data")"
+stamp=$(LC_ALL=C grep -aoE '^.{3}1;[0-9/]{10} [0-9:]{8};' "$E2E_DIR/alert.data" | LC_ALL=C cut -c6-24)
+[[ -n $stamp ]] || e2e_fail "alert.data: $(od -c "$E2E_DIR/alert.data")"
+printf '\xEF\xBB\xBF1;%s;Tea break\r\n' "$stamp" | cmp - "$E2E_DIR/alert.data" ||
+  e2e_fail "alert.data: $(od -c "$E2E_DIR/alert.data")"
+IFS='/ ' read -r day month year time <<<"$stamp"
+alarm=$(date -d "$year-$month-$day $time" +%s)
+((confirmed - 1 <= alarm && alarm <= confirmed_after)) ||
+  e2e_fail "alarm $stamp is not the moment of confirmation"
 echo PASS
