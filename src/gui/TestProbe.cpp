@@ -28,7 +28,8 @@ QString Describe(TMainForm& window) {
           << QStringLiteral("frame=%1").arg(RectText(window.frameGeometry()))
           << QStringLiteral("trayIcon=%1")
                  .arg(window.TrayIcom ? RectText(window.TrayIcom->geometry()) : QString())
-          << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count());
+          << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count())
+          << QStringLiteral("alertWindowsOnScreen=%1").arg(window.AlertWndManager->VisibleCount());
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {

@@ -65,10 +65,13 @@ e2e_start() {
 # e2e_state <key>: the value of one line "key=value" of the state file.
 e2e_state() { sed -n "s/^$1=//p" "$CORVANE_STATE_FILE" 2>/dev/null | head -n 1; }
 
+# e2e_state_is <key> <value>: whether the state shows that value now.
+e2e_state_is() { test "$(e2e_state "$1")" = "$2"; }
+
 # e2e_expect <seconds> <key> <value>: waits until the state shows that value.
 e2e_expect() {
   local limit=$1 key=$2 want=$3
-  e2e_wait "$limit" test "$(e2e_state "$key")" = "$want" ||
+  e2e_wait "$limit" e2e_state_is "$key" "$want" ||
     e2e_fail "$key is '$(e2e_state "$key")', expected '$want'"
 }
 

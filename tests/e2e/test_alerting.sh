@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Alert windows in a real X session: a pop-up opens while the user types in another window and
+# the keys keep arriving there; a thousand alerts due at once open without freezing the program.
+# CORVANE_CHECK_INTERVAL_MS shortens the 15-second check so that the test does not wait for it.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
+
+# alert_line <id> <minutes from now> <subject>: one line of alert.data as the program writes it.
+alert_line() {
+  printf '%s;%s;%s\r\n' "$1" "$(date -d "$2 minutes" +%Y-%m-%dT%H:%M:%S)" "$3"
+}
+
+# --- a pop-up leaves the keyboard focus where the user types
+alert_line 0 -60 "tea" >"$E2E_DIR/alert.data"
+xev -name corvane-typing -event keyboard >"$E2E_DIR/xev.log" 2>/dev/null &
+E2E_PIDS+=($!)
+e2e_wait 10 xdotool search --name corvane-typing || e2e_fail "no typing window"
+typing=$(xdotool search --name corvane-typing | head -n 1)
+xdotool windowfocus --sync "$typing"
+
+CORVANE_CHECK_INTERVAL_MS=1500 e2e_start
+# Type all the while the first check runs and its pop-up opens.
+typed=40
+for _ in $(seq 1 "$typed"); do xdotool key a; sleep 0.075; done &
+typist=$!
+e2e_expect 10 alertWindowsOnScreen 1
+wait "$typist"
+[[ $(xdotool getwindowfocus) == "$typing" ]] || e2e_fail "the pop-up took the keyboard focus"
+e2e_wait 5 test "$(grep -c 'KeyPress event' "$E2E_DIR/xev.log")" -ge "$typed" ||
+  e2e_fail "keys went missing: $(grep -c 'KeyPress event' "$E2E_DIR/xev.log") of $typed arrived"
+e2e_screenshot alerting-popup
+kill "$CORVANE_PID"
+wait "$CORVANE_PID" 2>/dev/null || true
+
+# --- a thousand alerts due at once
+# Without a window manager the work area is the whole screen, and the pop-ups would cover the tray
+# host at the bottom right: move the tray host to the top.
+kill "${E2E_PIDS[1]}"
+trayer --edge top --align right --widthtype pixel --width 200 --height 40 \
+  --SetDockType true --transparent false >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+for i in $(seq 0 999); do alert_line "$i" -5 "alert $i"; done >"$E2E_DIR/alert.data"
+CORVANE_CHECK_INTERVAL_MS=1000 e2e_start
+e2e_expect 20 alertWindows 1000
+on_screen=$(e2e_state alertWindowsOnScreen)
+((on_screen > 0 && on_screen < 1000)) || e2e_fail "$on_screen windows on the screen"
+e2e_expect 5 visible 0
+e2e_tray_doubleclick
+e2e_expect 10 visible 1
+e2e_tray_doubleclick
+e2e_expect 10 visible 0
+# later checks open no second windows
+sleep 2.5
+e2e_expect 5 alertWindows 1000
+kill -0 "$CORVANE_PID" 2>/dev/null || e2e_fail "corvane has ended"
+echo PASS
