@@ -62,14 +62,12 @@ void BM_PlainPass(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(due);
     }
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_CheckNoneDue(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), false);
     for (auto _ : state)
         f.form->CheckAlerts();
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_CheckAllDueWindowsOpen(benchmark::State& state) {
@@ -78,14 +76,12 @@ void BM_CheckAllDueWindowsOpen(benchmark::State& state) {
     for (auto _ : state)
         f.form->CheckAlerts();
     state.counters["windows"] = f.form->AlertWndManager->Count();
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_TickNoneDue(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), false);
     for (auto _ : state)
         f.form->Timer1Timer();
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_TickAllDueWindowsOpen(benchmark::State& state) {
@@ -94,7 +90,6 @@ void BM_TickAllDueWindowsOpen(benchmark::State& state) {
     for (auto _ : state)
         f.form->Timer1Timer();
     state.counters["windows"] = f.form->AlertWndManager->Count();
-    state.SetComplexityN(state.range(0));
 }
 
 // The tick that finds 1,000 alerts due and none shown: it opens all their windows.
@@ -110,19 +105,11 @@ void BM_TickOpening1000(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_PlainPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_CheckNoneDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_CheckAllDueWindowsOpen)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
-BENCHMARK(BM_TickNoneDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_TickAllDueWindowsOpen)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+BENCHMARK(BM_PlainPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckNoneDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckAllDueWindowsOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickNoneDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAllDueWindowsOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickOpening1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {

@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 namespace {
 // The images of the alert windows' buttons: 3 (delete) and 7 (postpone) of the image list.
@@ -39,6 +41,38 @@ int PositionOfSerial(const TAlertList& list, qint64 serial) {
 }
 
 constexpr int TimeShiftMinutes[] = {-5, -10, 5, 10};
+
+// IndexOfAlertID for every ID of a list at once: the last position that carries each ID, made
+// in one pass. IDs are handed out one after another, so a table indexed by ID serves them; an ID
+// far outside the list's size goes to a hash.
+class TLastPositionOfID {
+public:
+    explicit TLastPositionOfID(const TAlertList& list)
+        : FLimit(4 * static_cast<qint64>(list.Count()) + 1024) {
+        FTable.resize(static_cast<size_t>(std::clamp<qint64>(list.NextID(), 0, FLimit)), 0);
+        for (int i = 0; i < list.Count(); ++i) {
+            const int ID = list.GetAlert(i)->ID();
+            if (ID >= 0 && ID < FLimit) {
+                if (static_cast<size_t>(ID) >= FTable.size())
+                    FTable.resize(static_cast<size_t>(ID) + 1, 0);
+                FTable[static_cast<size_t>(ID)] = i;
+            } else {
+                FHash.insert(ID, i);
+            }
+        }
+    }
+    // 0 for an ID that no alert carries, as IndexOfAlertID answers.
+    int Find(int ID) const {
+        if (ID >= 0 && ID < FLimit)
+            return static_cast<size_t>(ID) < FTable.size() ? FTable[static_cast<size_t>(ID)] : 0;
+        return FHash.value(ID);
+    }
+
+private:
+    qint64 FLimit;
+    std::vector<int> FTable;
+    QHash<int, int> FHash;
+};
 } // namespace
 
 void TMainForm::SetupAlerting() {
@@ -63,18 +97,15 @@ void TMainForm::CheckAlerts() {
     const TDateTime now = Clock::Now();
     // The last position of each ID, made at the first due alert: one pass in all, where asking
     // IndexOfAlertID for every due alert would scan the list again and again.
-    std::unordered_map<int, int> lastOfID;
+    std::optional<TLastPositionOfID> lastOfID;
     for (int i = 0; i < count; ++i) {
         const TAlert& visited = *list.GetAlert(i);
         if (!(now > visited.AlarmDateTimie()))
             continue;
-        if (lastOfID.empty()) {
-            lastOfID.reserve(static_cast<size_t>(count));
-            for (int j = 0; j < count; ++j)
-                lastOfID[list.GetAlert(j)->ID()] = j;
-        }
+        if (!lastOfID)
+            lastOfID.emplace(list);
         // Alerts that share an ID get one window, whose buttons act on the last of them.
-        const qint64 tag = list.GetAlert(lastOfID[visited.ID()])->Serial();
+        const qint64 tag = list.GetAlert(lastOfID->Find(visited.ID()))->Serial();
         if (!AlertNotShown(tag))
             continue;
         TAlertWindow* window =

@@ -50,16 +50,11 @@ TAlertWindow* TAlertWindowManager::Show(const QString& caption, const QString& t
                                         int imageIndex) {
     FItems.push_back(std::make_unique<TAlertWindow>(*this, caption, text, imageIndex));
     TAlertWindow* window = FItems.back().get();
-    ++FTagCounts[window->Tag()];
+    FTagCounts.Add(window->Tag());
     // Only a window that finds room becomes a widget; the others wait as records.
     if (Count() <= Capacity())
         Arrange();
     return window;
-}
-
-int TAlertWindowManager::CountWithTag(qint64 tag) const {
-    const auto found = FTagCounts.find(tag);
-    return found == FTagCounts.end() ? 0 : found->second;
 }
 
 int TAlertWindowManager::VisibleCount() const {
@@ -68,9 +63,8 @@ int TAlertWindowManager::VisibleCount() const {
 }
 
 void TAlertWindowManager::TagChanged(qint64 from, qint64 to) {
-    if (auto found = FTagCounts.find(from); found != FTagCounts.end() && --found->second == 0)
-        FTagCounts.erase(found);
-    ++FTagCounts[to];
+    FTagCounts.Remove(from);
+    FTagCounts.Add(to);
 }
 
 void TAlertWindowManager::PinChanged(TAlertWindow& window, bool pinned) {
@@ -89,8 +83,7 @@ void TAlertWindowManager::Close(TAlertWindow* window) {
     if (found == FItems.end())
         return;
     window->FClosed = true;
-    if (auto tag = FTagCounts.find(window->Tag()); tag != FTagCounts.end() && --tag->second == 0)
-        FTagCounts.erase(tag);
+    FTagCounts.Remove(window->Tag());
     if (window->FPopup) {
         window->FPopup->Detach();
         window->FPopup->hide();
@@ -113,7 +106,7 @@ void TAlertWindowManager::CloseAll() {
         FClosing.push_back(std::move(item));
     }
     FItems.clear();
-    FTagCounts.clear();
+    FTagCounts.Clear();
     FreeClosedLater();
 }
 

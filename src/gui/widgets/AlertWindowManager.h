@@ -6,6 +6,8 @@
 // room frees; it counts as open all the same. So a thousand windows at once cost a thousand small
 // records and only as many widgets as the screen shows.
 
+#include "gui/widgets/TagCounts.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMetaType>
@@ -13,7 +15,6 @@
 #include <QRect>
 #include <QString>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TAlertPopup;
@@ -85,7 +86,7 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TAlertWindow* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
     // How many open windows carry that tag.
-    int CountWithTag(qint64 tag) const;
+    int CountWithTag(qint64 tag) const { return FTagCounts.Count(tag); }
     // How many windows are on the screen.
     int VisibleCount() const;
 
@@ -112,7 +113,7 @@ private:
 
     std::vector<std::unique_ptr<TAlertWindow>> FItems;
     std::vector<std::unique_ptr<TAlertWindow>> FClosing;
-    std::unordered_map<qint64, int> FTagCounts;
+    TTagCounts FTagCounts;
     QList<WindowButton> FButtons;
     QList<QIcon> FImages;
     int FDisplayTime = 7000;
