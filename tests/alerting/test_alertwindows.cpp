@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 
 namespace {
 const QRect Area(0, 0, 1000, 700);
@@ -89,6 +91,29 @@ private Q_SLOTS:
         QCOMPARE(m.manager.Count(), 0);
         QCOMPARE(m.manager.CountWithTag(3), 0);
         QCOMPARE(Popups().size(), 0);
+    }
+
+    // The manager's table of tags against a plain map, over tags that crowd the same slots.
+    void tagCountsFollowAddsAndRemovals() {
+        TTagCounts counts;
+        std::map<qint64, int> expected;
+        QRandomGenerator random(7);
+        for (int step = 0; step < 20000; ++step) {
+            const qint64 tag = qint64(random.bounded(300)) * (step % 3 == 0 ? 64 : 1) +
+                               (step % 5 == 0 ? (qint64(1) << 32) : 0);
+            if (random.bounded(3) != 0) {
+                counts.Add(tag);
+                ++expected[tag];
+            } else if (expected[tag] > 0) {
+                counts.Remove(tag);
+                --expected[tag];
+            }
+            if (step % 97 == 0)
+                for (const auto& [key, count] : expected)
+                    QCOMPARE(counts.Count(key), count);
+        }
+        for (const auto& [key, count] : expected)
+            QCOMPARE(counts.Count(key), count);
     }
 
     void contentFontsAndButtons() {

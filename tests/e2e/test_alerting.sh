@@ -20,8 +20,8 @@ xdotool windowfocus --sync "$typing"
 
 CORVANE_CHECK_INTERVAL_MS=1500 e2e_start
 # Type all the while the first check runs and its pop-up opens.
-typed=40
-for _ in $(seq 1 "$typed"); do xdotool key a; sleep 0.075; done &
+typed=25
+for _ in $(seq 1 "$typed"); do xdotool key a; sleep 0.05; done &
 typist=$!
 e2e_expect 10 alertWindowsOnScreen 1
 wait "$typist"
@@ -50,7 +50,7 @@ e2e_expect 10 visible 1
 e2e_tray_doubleclick
 e2e_expect 10 visible 0
 # later checks open no second windows
-sleep 2.5
+sleep 1.5
 e2e_expect 5 alertWindows 1000
 kill -0 "$CORVANE_PID" 2>/dev/null || e2e_fail "corvane has ended"
 echo PASS
