@@ -11,12 +11,17 @@ alert_line() {
 }
 
 # --- a pop-up leaves the keyboard focus where the user types
+# A window manager, as on a desktop: it is what would hand the focus to a new window.
+openbox --sm-disable >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+e2e_wait 10 wm_running || e2e_fail "openbox did not start"
 alert_line 0 -60 "tea" >"$E2E_DIR/alert.data"
 xev -name corvane-typing -event keyboard >"$E2E_DIR/xev.log" 2>/dev/null &
 E2E_PIDS+=($!)
 e2e_wait 10 xdotool search --name corvane-typing || e2e_fail "no typing window"
 typing=$(xdotool search --name corvane-typing | head -n 1)
-xdotool windowfocus --sync "$typing"
+xdotool windowactivate --sync "$typing"
 
 CORVANE_CHECK_INTERVAL_MS=1500 e2e_start
 # Type all the while the first check runs and its pop-up opens.
