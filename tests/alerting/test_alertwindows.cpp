@@ -191,10 +191,13 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 0);
     }
 
-    // The alert dialog is modal; alerts that open meanwhile still take their button presses.
+    // The alert dialog is modal to the main window; alerts that open meanwhile still take their
+    // button presses, since they belong to no window of the program.
     void buttonsWorkWhileAModalDialogIsOpen() {
-        QDialog dialog;
-        dialog.setModal(true);
+        QWidget mainWindow;
+        mainWindow.show();
+        QDialog dialog(&mainWindow);
+        dialog.setWindowModality(Qt::WindowModal);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(QApplication::activeModalWidget() == &dialog);
@@ -202,7 +205,10 @@ private Q_SLOTS:
         TAlertWindow* window = m.Show(QStringLiteral("1"));
         QVERIFY(QTest::qWaitForWindowExposed(window->Popup()));
         QSignalSpy clicks(&m.manager, &TAlertWindowManager::ButtonClick);
-        QTest::mouseClick(window->Popup()->WindowButton(1), Qt::LeftButton);
+        // through the window system, where a modal dialog blocks the clicks it blocks
+        const QAbstractButton* button = window->Popup()->WindowButton(1);
+        const QPoint at = button->mapTo(window->Popup(), button->rect().center());
+        QTest::mouseClick(window->Popup()->windowHandle(), Qt::LeftButton, {}, at);
         QCOMPARE(clicks.count(), 1);
     }
 

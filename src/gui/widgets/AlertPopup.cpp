@@ -49,9 +49,9 @@ QToolButton* MakeButton(QWidget* parent, const QIcon& icon, const QString& hint,
 } // namespace
 
 TAlertPopup::TAlertPopup(TAlertWindow& window, TAlertWindowManager& manager)
-    // The type of a tool tip: the window manager leaves it alone (no focus, no frame, on top),
-    // showing it never activates it, and a modal dialog of the program does not block its
-    // buttons, so that an alert can be handled while the alert dialog is open.
+    // The type of a tool tip: the window manager leaves it alone (no focus, no frame, on top) and
+    // showing it never activates it. It has no parent, so a dialog that is modal to the main
+    // window does not block its buttons.
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
       FWindow(&window), FManager(manager) {
