@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
-#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
