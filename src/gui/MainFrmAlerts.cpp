@@ -10,27 +10,16 @@
 
 #include "core/Clock.h"
 #include "gui/widgets/AlertWindowManager.h"
+#include "gui/widgets/ImageList.h"
 #include "gui/widgets/TimeShiftDelegate.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QHash>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
 
 namespace {
-// The images of the alert windows' buttons: 3 (delete) and 7 (postpone) of the image list.
-QIcon AlertButtonImage(int slot) {
-    const QString own = QStringLiteral(":/icons/image%1.svg").arg(slot);
-    if (QFile::exists(own))
-        return QIcon(own);
-    return QApplication::style()->standardIcon(slot == 3 ? QStyle::SP_TrashIcon
-                                                         : QStyle::SP_BrowserReload);
-}
-
 // The position of the alert with that serial, -1 when it is no longer in the list.
 int PositionOfSerial(const TAlertList& list, qint64 serial) {
     for (int i = 0; i < list.Count(); ++i)
@@ -76,7 +65,7 @@ private:
 
 void TMainForm::SetupAlerting() {
     AlertWndManager->SetWindowButtons(
-        {{AlertButtonImage(3), QStringLiteral("Delete")}, {AlertButtonImage(7), QString()}});
+        {{cxImageList1(3), QStringLiteral("Delete")}, {cxImageList1(7), QString()}});
     // Tests of the whole program shorten the wait for the first check; nothing else sets this.
     bool valid = false;
     const int interval = qEnvironmentVariableIntValue("CORVANE_CHECK_INTERVAL_MS", &valid);

@@ -5,6 +5,7 @@
 #include "gui/widgets/AlertWindowManager.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
@@ -29,7 +30,8 @@ QString Describe(TMainForm& window) {
           << QStringLiteral("trayIcon=%1")
                  .arg(window.TrayIcom ? RectText(window.TrayIcom->geometry()) : QString())
           << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count())
-          << QStringLiteral("alertWindowsOnScreen=%1").arg(window.AlertWndManager->VisibleCount());
+          << QStringLiteral("alertWindowsOnScreen=%1").arg(window.AlertWndManager->VisibleCount())
+          << QStringLiteral("autostart=%1").arg(window.cbxAutostart->isChecked() ? 1 : 0);
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {

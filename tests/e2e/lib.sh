@@ -40,7 +40,9 @@ e2e_setup() {
   local n
   for n in $(seq 100 199); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server resets when its last client (the xdpyinfo below) leaves,
+    # and a client that connects during the reset, such as trayer, cannot open the display.
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     if e2e_wait 10 xdpyinfo; then break; fi
@@ -66,9 +68,10 @@ e2e_start() {
 e2e_state() { sed -n "s/^$1=//p" "$CORVANE_STATE_FILE" 2>/dev/null | head -n 1; }
 
 # e2e_state_is <key> <value>: whether the state shows that value now.
-e2e_state_is() { test "$(e2e_state "$1")" = "$2"; }
+e2e_state_is() { [[ "$(e2e_state "$1")" == "$2" ]]; }
 
-# e2e_expect <seconds> <key> <value>: waits until the state shows that value.
+# e2e_expect <seconds> <key> <value>: waits until the state shows that value (the state is read
+# anew on every try).
 e2e_expect() {
   local limit=$1 key=$2 want=$3
   e2e_wait "$limit" e2e_state_is "$key" "$want" ||
