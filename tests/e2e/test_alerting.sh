@@ -34,6 +34,25 @@ wait "$typist"
 e2e_wait 5 test "$(grep -c 'KeyPress event' "$E2E_DIR/xev.log")" -ge "$typed" ||
   e2e_fail "keys went missing: $(grep -c 'KeyPress event' "$E2E_DIR/xev.log") of $typed arrived"
 e2e_screenshot alerting-popup
+
+# --- the pop-up's postpone button moves the alert five minutes on, its delete button removes it
+click_window_button() {
+  local geo; geo=$(e2e_state "alertWindowButton$1")
+  [[ -n $geo ]] || e2e_fail "no alert window button $1 on the screen"
+  local x y w h; IFS=, read -r x y w h <<<"$geo"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+first_row_time() { e2e_rows | head -n 1 | cut -d'|' -f2; }
+first_row_time_is() { [[ $(first_row_time) == "$1" ]]; }
+before=$(first_row_time)
+click_window_button 1
+after=$(date -d "$before 5 minutes" +%H:%M)
+e2e_wait 5 first_row_time_is "$after" || e2e_fail "postponed to $(first_row_time), from $before"
+# still an hour overdue: it comes back at the next check
+e2e_expect 5 alertWindowsOnScreen 1
+click_window_button 0
+e2e_expect 5 rows 0
+e2e_expect 5 alertWindows 0
 kill "$CORVANE_PID"
 wait "$CORVANE_PID" 2>/dev/null || true
 
