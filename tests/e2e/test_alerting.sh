@@ -5,10 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
-# alert_line <id> <minutes from now> <subject>: one line of alert.data as the program writes it.
-alert_line() {
-  printf '%s;%s;%s\r\n' "$1" "$(date -d "$2 minutes" +%Y-%m-%dT%H:%M:%S)" "$3"
-}
+# alert_line <id> <minutes from now> <subject>: one line of alert.data (en_GB date and time).
+alert_line() { printf '%s;%s;%s\n' "$1" "$(date -d "$2 minutes" '+%d/%m/%Y %H:%M:%S')" "$3"; }
 
 # --- a pop-up leaves the keyboard focus where the user types
 # A window manager, as on a desktop: it is what would hand the focus to a new window.
@@ -16,7 +14,7 @@ openbox --sm-disable >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 e2e_wait 10 wm_running || e2e_fail "openbox did not start"
-alert_line 0 -60 "tea" >"$E2E_DIR/alert.data"
+e2e_alert_file "$E2E_DIR/alert.data" "$(alert_line 0 -60 tea)"
 xev -name corvane-typing -event keyboard >"$E2E_DIR/xev.log" 2>/dev/null &
 E2E_PIDS+=($!)
 e2e_wait 10 xdotool search --name corvane-typing || e2e_fail "no typing window"
@@ -63,7 +61,8 @@ kill "${E2E_PIDS[1]}"
 trayer --edge top --align right --widthtype pixel --width 200 --height 40 \
   --SetDockType true --transparent false >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-for i in $(seq 0 999); do alert_line "$i" -5 "alert $i"; done >"$E2E_DIR/alert.data"
+mapfile -t lines < <(for i in $(seq 0 999); do alert_line "$i" -5 "alert $i"; done)
+e2e_alert_file "$E2E_DIR/alert.data" "${lines[@]}"
 CORVANE_CHECK_INTERVAL_MS=1000 e2e_start
 e2e_expect 20 alertWindows 1000
 on_screen=$(e2e_state alertWindowsOnScreen)
