@@ -121,7 +121,7 @@ public:
     void EditAlert(TAlert& alert);
 
     // ---- alerting (MainFrmAlerts.cpp)
-    // Start-up of alerting: the alert windows' buttons, the sound, the check's interval.
+    // Start-up of alerting: the alert windows' buttons and the check's interval.
     void SetupAlerting();
     void Timer1Timer();
     void CheckAlerts();
