@@ -128,6 +128,7 @@ void TMainForm::FormCreate() {
         });
 
     SetupTimeShiftColumn();
+    SetupAlerting();
     setWindowTitle(QStringLiteral("Corvane [%1]").arg(GetAppVersion()));
 
     // A load that fails is reported; the alerts read before the bad line stay and are listed at

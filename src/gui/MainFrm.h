@@ -121,9 +121,12 @@ public:
     void EditAlert(TAlert& alert);
 
     // ---- alerting (MainFrmAlerts.cpp)
+    // Start-up of alerting: the alert windows' buttons and the check's interval.
+    void SetupAlerting();
     void Timer1Timer();
     void CheckAlerts();
-    bool AlertNotShown(int tag) const;
+    // A window's tag is the Serial of the alert whose buttons it carries.
+    bool AlertNotShown(qint64 tag) const;
     void AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButtonIndex);
     void SetupTimeShiftColumn();
     void TimeShiftButtonClick(int AButtonIndex);
