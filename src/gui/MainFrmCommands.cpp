@@ -38,12 +38,12 @@ private:
     QWidget& FWindow;
 };
 
-// Whether the list still holds that very alert with that ID.
-bool StillInList(const TAlertList& list, const TAlert* alert, int ID) {
+// The alert with that serial, nullptr once it has left the list.
+TAlert* AlertWithSerial(const TAlertList& list, qint64 serial) {
     for (int i = 0; i < list.Count(); ++i)
-        if (list.Alerts(i) == alert)
-            return alert->ID() == ID;
-    return false;
+        if (list.Alerts(i)->Serial() == serial)
+            return list.Alerts(i);
+    return nullptr;
 }
 
 // A load appends the file's alerts and numbers them by their line from 0. When alerts were
@@ -127,15 +127,17 @@ void TMainForm::EditAlert(TAlert& alert) {
     const OutOfTopBand outOfTopBand(*this);
     // The dialog fills a copy: while it is open an alert window can delete the alert, and then
     // the edit is dropped instead of being written into a freed alert.
-    const TAlert* const original = &alert;
-    const int ID = alert.ID();
-    TAlert edited(ID);
+    const qint64 serial = alert.Serial();
+    TAlert edited(alert.ID());
     edited.SetAlarmDateTimie(alert.AlarmDateTimie());
     edited.SetTemat(alert.Temat());
-    if (!ShowAlertDialog(edited, dmEdit) || !StillInList(*AlertList, original, ID))
+    if (!ShowAlertDialog(edited, dmEdit))
         return;
-    alert.SetAlarmDateTimie(edited.AlarmDateTimie());
-    alert.SetTemat(edited.Temat());
+    TAlert* const target = AlertWithSerial(*AlertList, serial);
+    if (!target)
+        return;
+    target->SetAlarmDateTimie(edited.AlarmDateTimie());
+    target->SetTemat(edited.Temat());
     AlertDataSource->DataChanged();
 }
 
