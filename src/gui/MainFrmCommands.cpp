@@ -2,9 +2,6 @@
 
 #include "gui/MainFrm.h"
 
-#include <QItemSelectionModel>
-#include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QWindow>
 #include <algorithm>
 
@@ -77,6 +74,8 @@ private:
 // The list position of the alert in the grid's focused row; none when no row is selected or
 // its ID names no alert.
 std::optional<int> SelectedAlertPosition(const TMainForm& form) {
+    if (!form.AlertList)
+        return {};
     const std::optional<int> ID = form.FocusedAlertID();
     if (!ID)
         return {};
@@ -100,18 +99,24 @@ void TMainForm::aHideExecute() {
     ToggleMainWindow();
 }
 
+// After the quit sequence has released the list, a command that still arrives (a hotkey already
+// on its way, say) does nothing.
 void TMainForm::aSaveExecute() {
+    if (!AlertList)
+        return;
     AlertList->SaveToFile(DataFilePath());
 }
 
 void TMainForm::aLoadExecute() {
+    if (!AlertList)
+        return;
     const FreshIDsForAppended freshIDs(*AlertList);
     AlertList->LoadFromFile(DataFilePath());
     AlertDataSource->DataChanged();
 }
 
 void TMainForm::AddAlert(TAlertDialogMode mode) {
-    if (RaiseOpenAlertDialog())
+    if (RaiseOpenAlertDialog() || !AlertList)
         return;
     const OutOfTopBand outOfTopBand(*this);
     auto alert = std::make_unique<TAlert>(AlertList->NextID());
@@ -133,7 +138,7 @@ void TMainForm::EditAlert(TAlert& alert) {
     edited.SetTemat(alert.Temat());
     if (!ShowAlertDialog(edited, dmEdit))
         return;
-    TAlert* const target = AlertWithSerial(*AlertList, serial);
+    TAlert* const target = AlertList ? AlertWithSerial(*AlertList, serial) : nullptr;
     if (!target)
         return;
     target->SetAlarmDateTimie(edited.AlarmDateTimie());

@@ -366,6 +366,33 @@ private Q_SLOTS:
         saved.LoadFromFile(fixture.DataFilePath());
         QCOMPARE(Subjects(saved), Subjects(*form.AlertList));
     }
+
+    // Once the quit sequence has released the list, a command that still arrives does nothing:
+    // no dialog, no file written.
+    void commandsAfterQuitDoNothing() {
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        AddThroughDialog(form, QStringLiteral("a"));
+        FocusRow(form, QStringLiteral("a"));
+        form.aTerminateExecute();
+        QVERIFY(!form.AlertList);
+        QVERIFY(QFile::remove(fixture.DataFilePath()));
+        bool dialogOpened = false;
+        QTimer::singleShot(0, [&] {
+            dialogOpened = NewAlertFrm != nullptr;
+            if (NewAlertFrm)
+                NewAlertFrm->reject();
+        });
+        form.aAddTimerExecute();
+        form.aAddClockExecute();
+        form.aEditAlertExecute();
+        form.aDeleteExecute();
+        form.aLoadExecute();
+        form.aSaveExecute();
+        QCoreApplication::processEvents();
+        QVERIFY(!dialogOpened);
+        QVERIFY(!QFile::exists(fixture.DataFilePath()));
+    }
 };
 
 QTEST_MAIN(TestCommands)
