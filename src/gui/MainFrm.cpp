@@ -55,15 +55,20 @@ void TMainForm::FormCreate() {
     // Autostart: the box mirrors the store. An entry that cannot be read is reported, the box
     // stays clear, and start-up goes on so that the list, the grid and the timer exist.
     RegOperation = std::make_unique<TRegOperation>(*FServices.autostart, FServices.executablePath);
+    std::optional<QString> autostartError;
     try {
         cbxAutostart->setChecked(RegOperation->IsAutostart());
     } catch (const Exception& error) {
-        Boxes::ShowError(error.Message());
+        autostartError = error.Message();
     }
 
     AlertList = std::make_unique<TAlertList>();
     AlertDataSource = std::make_unique<TAlertDataSource>(*AlertList);
     cxAlarmViewSorting->setSourceModel(AlertDataSource.get());
+    // The timer already runs and ticks inside the box's own event loop: the box waits until
+    // the list and its data source are there for the tick.
+    if (autostartError)
+        Boxes::ShowError(*autostartError);
 
     // Hotkeys arrive as events of their own and run after the key event has been passed on.
     KeyboardHook = std::move(FServices.keyboardHook);

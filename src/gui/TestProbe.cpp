@@ -5,6 +5,7 @@
 #include "gui/widgets/AlertWindowManager.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
@@ -28,7 +29,8 @@ QString Describe(TMainForm& window) {
           << QStringLiteral("frame=%1").arg(RectText(window.frameGeometry()))
           << QStringLiteral("trayIcon=%1")
                  .arg(window.TrayIcom ? RectText(window.TrayIcom->geometry()) : QString())
-          << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count());
+          << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count())
+          << QStringLiteral("autostart=%1").arg(window.cbxAutostart->isChecked() ? 1 : 0);
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {

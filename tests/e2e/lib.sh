@@ -24,21 +24,6 @@ e2e_wait() {
   done
 }
 
-# e2e_xvfb <width>x<height> [Xvfb options...]: starts a virtual X server on a free display that
-# the server picks itself (tests of several worktrees run at once: a display taken between a
-# check and the start would leave the test on another test's server); its name is
-# E2E_XVFB_DISPLAY. -noreset: by default the server resets when its last client leaves and
-# refuses connections meanwhile, so the next program started could not open the display.
-e2e_xvfb() {
-  local size=$1; shift
-  local file; file=$(mktemp "${E2E_DIR:-/tmp}/display.XXXXXX")
-  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$file" >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
-  e2e_wait 10 test -s "$file" || return 1
-  E2E_XVFB_DISPLAY=":$(tr -d '[:space:]' <"$file")"
-  e2e_wait 10 env DISPLAY="$E2E_XVFB_DISPLAY" xdpyinfo
-}
-
 # e2e_setup <corvane binary>: a temporary folder E2E_DIR holding a copy of corvane, a private
 # HOME, a virtual X server on a free display and the trayer tray host.
 e2e_setup() {
@@ -52,8 +37,16 @@ e2e_setup() {
     "$E2E_DIR" >"$HOME/.asoundrc"
   export LC_ALL=${LC_ALL:-en_GB.UTF-8} LANG=${LANG:-en_GB.UTF-8}
   unset QT_QPA_PLATFORM
-  e2e_xvfb 1280x800 || e2e_fail "no X server"
-  export DISPLAY=$E2E_XVFB_DISPLAY
+  local n
+  for n in $(seq 100 199); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    # -noreset: by default the server resets when its last client (the xdpyinfo below) leaves,
+    # and a client that connects during the reset, such as trayer, cannot open the display.
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$n"
+    if e2e_wait 10 xdpyinfo; then break; fi
+  done
   xdpyinfo >/dev/null 2>&1 || e2e_fail "no X server"
   trayer --edge bottom --align right --widthtype pixel --width 200 --height 40 \
     --SetDockType true --transparent false >/dev/null 2>&1 &
@@ -75,10 +68,10 @@ e2e_start() {
 e2e_state() { sed -n "s/^$1=//p" "$CORVANE_STATE_FILE" 2>/dev/null | head -n 1; }
 
 # e2e_state_is <key> <value>: whether the state shows that value now.
-e2e_state_is() { test "$(e2e_state "$1")" = "$2"; }
+e2e_state_is() { [[ "$(e2e_state "$1")" == "$2" ]]; }
 
-# e2e_expect <seconds> <key> <value>: waits until the state shows that value (read anew each
-# time round).
+# e2e_expect <seconds> <key> <value>: waits until the state shows that value (the state is read
+# anew on every try).
 e2e_expect() {
   local limit=$1 key=$2 want=$3
   e2e_wait "$limit" e2e_state_is "$key" "$want" ||

@@ -115,7 +115,12 @@ DISPLAY= QT_QPA_PLATFORM=offscreen e2e_start
 hotkeys_off "no display"
 
 # An X server without the RECORD extension.
-e2e_xvfb 800x600 -extension RECORD || e2e_fail "no X server without RECORD"
-DISPLAY=$E2E_XVFB_DISPLAY e2e_start
+# The server picks a free display itself and writes its number to descriptor 3 when ready.
+Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp -extension RECORD \
+  3>"$E2E_DIR/display" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+e2e_wait 10 test -s "$E2E_DIR/display" || e2e_fail "no X server without RECORD"
+NORECORD=":$(tr -d '[:space:]' <"$E2E_DIR/display")"
+DISPLAY=$NORECORD e2e_start
 hotkeys_off "no RECORD"
 echo PASS

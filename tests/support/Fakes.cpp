@@ -26,7 +26,11 @@ MainFormFixture::MainFormFixture(QStringList args, const QByteArray& dataFile, b
     }
     Clock::SetSourceForTesting([this] { return FNow; });
     Boxes::SetAnswererForTesting({
-        [this](const QString& text) { errors.append(text); },
+        [this](const QString& text) {
+            errors.append(text);
+            if (whileErrorBoxOpen)
+                whileErrorBoxOpen();
+        },
         [this](const QString& title, const QString& text) {
             confirmations.append(title + u'|' + text);
             return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
@@ -45,9 +49,10 @@ TMainForm& MainFormFixture::Create() {
     TMainForm::Services services;
     services.sound = std::make_unique<FakeSound>(soundPlays);
     services.keyboardHook = std::make_unique<FakeKeyboardHook>(hook);
-    services.autostart = std::make_unique<FakeAutostartStore>(autostart);
+    services.autostart =
+        makeAutostartStore ? makeAutostartStore() : std::make_unique<FakeAutostartStore>(autostart);
     services.appDir = FDir.path() + u'/';
-    services.executablePath = QStringLiteral("/opt/corvane/corvane");
+    services.executablePath = executablePath;
     services.arguments = arguments;
     FForm = std::make_unique<TMainForm>(std::move(services));
     return *FForm;

@@ -9,6 +9,7 @@
 #include "platform/Sound.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // Counts the sounds played.
@@ -79,7 +80,12 @@ public:
     int soundPlays = 0;
     FakeKeyboardHook::State hook;
     FakeAutostartStore::State autostart;
-    QStringList errors;         // texts of the error boxes shown
+    QStringList errors; // texts of the error boxes shown
+    // Runs while an error box is open, as events would in the box's own loop.
+    std::function<void()> whileErrorBoxOpen;
+    // What the autostart entry starts, and the store it lives in (the fake when empty).
+    QString executablePath = QStringLiteral("/opt/corvane/corvane");
+    std::function<std::unique_ptr<platform::AutostartStore>()> makeAutostartStore;
     QList<bool> confirmAnswers; // answers to the next confirmations, Yes when empty
     QStringList confirmations;  // "title|text" of each confirmation asked
 
