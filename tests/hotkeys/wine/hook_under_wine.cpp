@@ -1,6 +1,6 @@
-// The Windows keyboard hook, run under Wine (see run.sh beside this file; not part of the Linux
-// build): injects key chords with SendInput while the hook is installed and checks which
-// messages the hook handed to its handler. Exit status 0 when all are as expected.
+// The Windows keyboard hook on Windows, or under Wine through run.sh beside this file: injects key
+// chords with SendInput while the hook is installed and checks which messages the hook handed to
+// its handler. Exit status 0 when all are as expected.
 #include "platform/KeyboardHook.h"
 
 #include <windows.h>
