@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QMetaType>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 QString TypeName(const QVariant& value) {
     return value.isValid() ? QString::fromLatin1(value.typeName()) : QStringLiteral("Empty");
@@ -16,22 +19,29 @@ EConvertError CannotConvert(const QVariant& value, const char* target) {
                              .arg(TypeName(value), QString::fromLatin1(target)));
 }
 
+// A value outside the 32-bit range is refused rather than cut down to another alert's ID.
 int ToID(const QVariant& value) {
     if (value.isNull())
         return 0;
     bool ok = false;
-    const int id = value.toInt(&ok);
-    if (!ok)
+    const qlonglong id = value.toLongLong(&ok);
+    if (!ok || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
         throw CannotConvert(value, "Integer");
-    return id;
+    return static_cast<int>(id);
 }
 
+// A date-time is taken as it is; anything else as a number of days. An invalid date-time and a
+// number that is not finite (NaN, infinity) have no place on the calendar and are refused.
 TDateTime ToDateTime(const QVariant& value) {
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return FromQDateTime(value.toDateTime());
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        if (!when.isValid())
+            throw CannotConvert(value, "Date");
+        return FromQDateTime(when);
+    }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(number))
         throw CannotConvert(value, "Double");
     return number;
 }
@@ -123,6 +133,8 @@ bool TAlertDataSource::setData(const QModelIndex& index, const QVariant& value, 
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     SetValue(index.row(), index.column(), value);
+    // A view that edits a cell learns of the new value; the rest of the grid is not re-read.
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 

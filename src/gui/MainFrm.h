@@ -100,6 +100,11 @@ public:
     // The position of the last alert with that ID in AlertList, 0 when none.
     int IndexOfAlertID(int ID) const;
 
+    // ---- the grid (MainFrmLayout.cpp)
+    // The ID of the alert in the grid's focused row, read from the hidden ID column; nothing
+    // when no row is selected. The grid may be sorted, so this is how a command finds its alert.
+    std::optional<int> FocusedAlertID() const;
+
     // ---- commands (MainFrmCommands.cpp)
     void aTerminateExecute();
     void aAddTimerExecute();

@@ -4,53 +4,95 @@
 #include "gui/MainFrm.h"
 
 #include "gui/widgets/AlertWindowManager.h"
+#include "gui/widgets/FlatLook.h"
+#include "gui/widgets/GridSorting.h"
+#include "gui/widgets/GridView.h"
+#include "gui/widgets/ImageList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+// The keyboard-shortcut list as the shortcuts page shows it.
+const QString ShortcutListHtml = QStringLiteral(
+    "<B>[Shift + F1]</B> : Invoke main window<br><B>[Shift + F2]</B> : Add timer alert<br>"
+    "<B>[Shift + F3]</B> : Add clock based alert<br><b>[Ctrl + E]</b>: Edit selected item<br>"
+    "<B>[Alt + H]</B> : Minimize to system tray<br><B>[Ctrl + Q]</B> : Terminate application<br>");
+
+const QString AboutHtml = QStringLiteral(
+    "Corvane, a small reminder for the notification area.<br>"
+    "Copyright &copy; 2024 the Corvane developers. All rights reserved.<br>"
+    "Project page: <a href=\"https://corvane.example.org/\">corvane.example.org</a><br>"
+    "Mail: <a href=\"mailto:corvane@example.org\">corvane@example.org</a><br>"
+    "<b>You use this program at your own risk: it comes without any warranty, and using it "
+    "means accepting its terms of use.</b><br>"
+    "Corvane is free to use. If it helps you, please consider a small donation to keep it "
+    "going.");
+
+// Proportions of the grid's columns: ID (hidden), alarm time, subject, time-shift buttons.
+const QList<int> ColumnProportions = {26, 58, 258, 101};
+
+// Rich text shown with a little extra space between its lines.
+QString Spaced(const QString& html) {
+    return QStringLiteral("<div style=\"line-height:125%;\">") + html + QStringLiteral("</div>");
+}
+
 QAction* MakeAction(QWidget* owner, const QString& caption, const QString& hint,
-                    const QKeySequence& shortcut) {
+                    const QKeySequence& shortcut, int image) {
     auto* action = new QAction(caption, owner);
     if (!hint.isEmpty())
         action->setToolTip(hint);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
+    if (image >= 0)
+        action->setIcon(cxImageList1(image));
     owner->addAction(action);
     return action;
+}
+
+QLabel* MakeHtmlLabel(const QString& html, QWidget* parent) {
+    auto* label = new QLabel(Spaced(html), parent);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 } // namespace
 
 void TMainForm::BuildLayout() {
-    Q_INIT_RESOURCE(resources);
+    ApplyFlatLook(*qApp);
+    QApplication::setWindowIcon(ApplicationIconImage());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     resize(454, 262);
     setMinimumSize(447, 300);
 
+    // ---- actions, in the order of the action list
     aTerminate =
-        MakeAction(this, QStringLiteral("Quit program"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        MakeAction(this, QStringLiteral("Quit program"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q), 0);
     aAddTimer = MakeAction(this, QStringLiteral("Action1"),
-                           QStringLiteral("Add timer based event [Shift + F2]"), {});
+                           QStringLiteral("Add timer based event [Shift + F2]"), {}, 4);
     aAddClock = MakeAction(this, QStringLiteral("Action2"),
-                           QStringLiteral("Add clock based event [Shift + F3]"), {});
-    aDelete = MakeAction(this, QStringLiteral("Action3"), QStringLiteral("Delete selected"), {});
-    aEditAlert = MakeAction(this, QStringLiteral("Edit"), {}, QKeySequence(Qt::CTRL | Qt::Key_E));
-    aLoad = MakeAction(this, QStringLiteral("aLoad"), {}, QKeySequence(Qt::CTRL | Qt::Key_L));
-    aSave = MakeAction(this, QStringLiteral("aSave"), {}, QKeySequence(Qt::CTRL | Qt::Key_S));
-    aHide = MakeAction(this, QStringLiteral("&Hide"), {}, {});
+                           QStringLiteral("Add clock based event [Shift + F3]"), {}, 5);
+    aDelete = MakeAction(this, QStringLiteral("Action3"), QStringLiteral("Delete selected"), {}, 3);
+    aEditAlert =
+        MakeAction(this, QStringLiteral("Edit"), {}, QKeySequence(Qt::CTRL | Qt::Key_E), -1);
+    aLoad = MakeAction(this, QStringLiteral("aLoad"), {}, QKeySequence(Qt::CTRL | Qt::Key_L), -1);
+    aSave = MakeAction(this, QStringLiteral("aSave"), {}, QKeySequence(Qt::CTRL | Qt::Key_S), -1);
+    aHide = MakeAction(this, QStringLiteral("&Hide"), {}, {}, -1);
+    // The toolbar button shows the caption with its mnemonic, so Alt+H presses it.
+    aHide->setIconText(QStringLiteral("&Hide"));
     connect(aTerminate, &QAction::triggered, this, &TMainForm::aTerminateExecute);
     connect(aAddTimer, &QAction::triggered, this, &TMainForm::aAddTimerExecute);
     connect(aAddClock, &QAction::triggered, this, &TMainForm::aAddClockExecute);
@@ -60,61 +102,103 @@ void TMainForm::BuildLayout() {
     connect(aSave, &QAction::triggered, this, &TMainForm::aSaveExecute);
     connect(aHide, &QAction::triggered, this, &TMainForm::aHideExecute);
 
-    dxBarManager1Bar1 = addToolBar(QStringLiteral("tbMain"));
+    // ---- toolbar: fixed at the top, no menu to hide it
+    dxBarManager1Bar1 = new QToolBar(QStringLiteral("tbMain"), this);
+    dxBarManager1Bar1->setObjectName(QStringLiteral("dxBarManager1Bar1"));
     dxBarManager1Bar1->setMovable(false);
     dxBarManager1Bar1->setFloatable(false);
+    dxBarManager1Bar1->setAllowedAreas(Qt::TopToolBarArea);
+    dxBarManager1Bar1->setContextMenuPolicy(Qt::PreventContextMenu);
     dxBarManager1Bar1->toggleViewAction()->setEnabled(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    auto addButton = [this](QAction* action) {
+    dxBarManager1Bar1->toggleViewAction()->setVisible(false);
+    dxBarManager1Bar1->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, dxBarManager1Bar1);
+    auto addButton = [this](QAction* action, Qt::ToolButtonStyle style) {
         dxBarManager1Bar1->addAction(action);
-        return qobject_cast<QToolButton*>(dxBarManager1Bar1->widgetForAction(action));
+        auto* button = qobject_cast<QToolButton*>(dxBarManager1Bar1->widgetForAction(action));
+        button->setToolButtonStyle(style);
+        button->setPopupMode(QToolButton::DelayedPopup);
+        return button;
     };
-    dxBarButton1 = addButton(aHide);
+    dxBarButton1 = addButton(aHide, Qt::ToolButtonTextOnly);
     dxBarManager1Bar1->addSeparator();
-    dxBarButton2 = addButton(aDelete);
+    dxBarButton2 = addButton(aDelete, Qt::ToolButtonIconOnly);
     dxBarManager1Bar1->addSeparator();
-    dxBarButton3 = addButton(aAddTimer);
-    dxBarButton4 = addButton(aAddClock);
+    dxBarButton3 = addButton(aAddTimer, Qt::ToolButtonIconOnly);
+    dxBarButton4 = addButton(aAddClock, Qt::ToolButtonIconOnly);
+    // The quit button keeps to the right end, however wide the window.
     auto* spacer = new QWidget(dxBarManager1Bar1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     dxBarManager1Bar1->addWidget(spacer);
     dxBarManager1Bar1->addSeparator();
-    dxBarButton5 = addButton(aTerminate);
+    dxBarButton5 = addButton(aTerminate, Qt::ToolButtonTextBesideIcon);
 
+    // ---- pages, tabs along the bottom
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setTabPosition(QTabWidget::South);
+    cxPageControl1->setIconSize(QSize(16, 16));
+    cxPageControl1->setDocumentMode(true);
     setCentralWidget(cxPageControl1);
 
     cxTabSheet1 = new QWidget;
-    cxAlarmView = new QTableView(cxTabSheet1);
-    cxAlarmViewSorting = new QSortFilterProxyModel(this);
+    auto* grid = new TGridView(cxTabSheet1);
+    cxAlarmView = grid;
+    auto* sorting = new TGridSorting(this);
+    sorting->SetCentredColumns({TAlertDataSource::ColumnAlarmTime});
+    sorting->SetContentStyle([this](int sourceRow) {
+        return AlertList ? cxAlarmViewStylesGetContentStyle(sourceRow) : std::nullopt;
+    });
+    cxAlarmViewSorting = sorting;
     cxAlarmView->setModel(cxAlarmViewSorting);
-    cxAlarmView->setSortingEnabled(true);
+    grid->SetKeyColumn(TAlertDataSource::ColumnID);
+    grid->SetHiddenColumns({TAlertDataSource::ColumnID});
+    grid->SetColumnProportions(ColumnProportions);
     cxAlarmView->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxAlarmView->setSelectionMode(QAbstractItemView::SingleSelection);
     cxAlarmView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxAlarmView->horizontalHeader()->setStretchLastSection(true);
+    cxAlarmView->horizontalHeader()->setSortIndicatorClearable(true);
+    // The list's own order until the user clicks a header.
+    cxAlarmView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    cxAlarmView->setSortingEnabled(true);
     auto* gridLayout = new QVBoxLayout(cxTabSheet1);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(cxAlarmView);
-    cxPageControl1->addTab(cxTabSheet1, QStringLiteral("Alert list"));
+    cxPageControl1->addTab(cxTabSheet1, cxImageList1(6), QStringLiteral("Alert list"));
 
     cxTabSheet2 = new QWidget;
     GroupBox1 = new QGroupBox(QStringLiteral("Keyboard shortcuts"), cxTabSheet2);
-    HTMLabel2 = new QLabel(GroupBox1);
-    cxPageControl1->addTab(cxTabSheet2, QString());
+    HTMLabel2 = MakeHtmlLabel(ShortcutListHtml, GroupBox1);
+    auto* boxLayout = new QVBoxLayout(GroupBox1);
+    boxLayout->setContentsMargins(9, 9, 9, 9);
+    boxLayout->addWidget(HTMLabel2);
+    boxLayout->addStretch();
+    auto* sheet2Layout = new QVBoxLayout(cxTabSheet2);
+    sheet2Layout->setContentsMargins(5, 5, 5, 5);
+    sheet2Layout->addWidget(GroupBox1);
+    cxPageControl1->addTab(cxTabSheet2, cxImageList1(1), QString());
+    cxPageControl1->setTabToolTip(1, QStringLiteral("Keyboard shortcuts"));
 
     cxTabSheet4 = new QWidget;
     cbxAutostart = new QCheckBox(QStringLiteral("Enable autostart"), cxTabSheet4);
     cbxAutostart->move(15, 14);
-    cxPageControl1->addTab(cxTabSheet4, QString());
+    cbxAutostart->resize(cbxAutostart->sizeHint().expandedTo(QSize(97, 22)));
+    cxPageControl1->addTab(cxTabSheet4, cxImageList1(2), QString());
+    cxPageControl1->setTabToolTip(2, QStringLiteral("Autostart"));
 
     cxTabSheet3 = new QWidget;
-    HTMLabel1 = new QLabel(cxTabSheet3);
+    HTMLabel1 = MakeHtmlLabel(AboutHtml, cxTabSheet3);
+    HTMLabel1->setOpenExternalLinks(true);
+    HTMLabel1->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    auto* aboutLayout = new QVBoxLayout(cxTabSheet3);
+    aboutLayout->setContentsMargins(12, 14, 12, 8);
+    aboutLayout->addWidget(HTMLabel1);
+    aboutLayout->addStretch();
     cxPageControl1->addTab(cxTabSheet3, QStringLiteral("About"));
+    cxPageControl1->setCurrentWidget(cxTabSheet1);
 
+    // ---- non-visual parts
     TrayIcom = new QSystemTrayIcon(this);
-    TrayIcom->setIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
+    TrayIcom->setIcon(TrayIconImage());
     TrayIcom->setToolTip(QStringLiteral("double click to popup program window"));
     connect(TrayIcom, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -131,4 +215,16 @@ void TMainForm::BuildLayout() {
     Timer1->setInterval(15000);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Timer1->start();
+}
+
+std::optional<int> TMainForm::FocusedAlertID() const {
+    const QItemSelectionModel* selection = cxAlarmView->selectionModel();
+    const QModelIndex focused = cxAlarmView->currentIndex();
+    if (!selection || !selection->hasSelection() || !focused.isValid())
+        return std::nullopt;
+    const QVariant id =
+        cxAlarmView->model()->index(focused.row(), TAlertDataSource::ColumnID).data(Qt::EditRole);
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toInt();
 }

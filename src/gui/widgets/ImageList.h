@@ -1,0 +1,16 @@
+#pragma once
+// The program's image list: eight 16-pixel pictures drawn for Corvane, kept as SVG in the
+// resources so that they stay sharp at any screen scale. Slots:
+//   0 quit, 1 keyboard shortcuts, 2 autostart, 3 delete, 4 add timer alert, 5 add clock alert,
+//   6 alert list, 7 postpone.
+
+#include <QIcon>
+
+constexpr int ImageListCount = 8;
+
+// The picture in that slot; an empty icon for a slot outside 0..7.
+QIcon cxImageList1(int slot);
+
+// The tray icon's picture (drawn for 16 pixels) and the application's icon.
+QIcon TrayIconImage();
+QIcon ApplicationIconImage();

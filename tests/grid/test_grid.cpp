@@ -1,0 +1,318 @@
+// The grid's data source over the alert list, and the sorting layer the grid reads it through.
+
+#include "core/AlertDataSource.h"
+#include "core/Errors.h"
+#include "core/uDAT.h"
+#include "gui/widgets/GridDelegate.h"
+#include "gui/widgets/GridSorting.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+
+namespace {
+// A list of alerts with the given subjects, IDs 1, 2, 3 ..., alarm times a day apart.
+struct ListFixture {
+    explicit ListFixture(const QStringList& subjects = {QStringLiteral("alpha"),
+                                                        QStringLiteral("bravo"),
+                                                        QStringLiteral("charlie")}) {
+        for (int i = 0; i < subjects.size(); ++i) {
+            auto alert = std::make_unique<TAlert>(list.NextID());
+            alert->SetTemat(subjects[i]);
+            alert->SetAlarmDateTimie(45356.5 + i);
+            list.Add(std::move(alert));
+        }
+    }
+    TAlertList list;
+    TAlertDataSource source{list};
+};
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void passesQtsModelChecksThroughChanges() {
+        ListFixture f;
+        QAbstractItemModelTester tester(&f.source,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        TGridSorting sorting;
+        sorting.setSourceModel(&f.source);
+        QAbstractItemModelTester sortingTester(
+            &sorting, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        sorting.sort(TAlertDataSource::ColumnSubject, Qt::DescendingOrder);
+
+        f.source.AppendRecord();
+        f.source.InsertRecord(0);
+        f.source.DeleteRecord(1);
+        f.list.Clear();
+        f.source.DataChanged();
+        QCOMPARE(f.source.rowCount(), 0);
+        QCOMPARE(sorting.rowCount(), 0);
+    }
+
+    void valuesHaveTheirTypes() {
+        ListFixture f;
+        QCOMPARE(f.source.GetValue(2, TAlertDataSource::ColumnID).metaType().id(), QMetaType::Int);
+        QCOMPARE(f.source.GetValue(2, TAlertDataSource::ColumnID).toInt(), 3);
+        const QVariant when = f.source.GetValue(1, TAlertDataSource::ColumnAlarmTime);
+        QCOMPARE(when.metaType().id(), QMetaType::QDateTime);
+        QCOMPARE(when.toDateTime(), QDateTime(QDate(2024, 3, 6), QTime(12, 0)));
+        const QVariant subject = f.source.GetValue(0, TAlertDataSource::ColumnSubject);
+        QCOMPARE(subject.metaType().id(), QMetaType::QString);
+        QCOMPARE(subject.toString(), QStringLiteral("alpha"));
+        QVERIFY(!f.source.GetValue(0, TAlertDataSource::ColumnButtons).isValid());
+        QVERIFY(!f.source.GetValue(0, -1).isValid());
+        QCOMPARE(f.source.headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("Time shift (min)"));
+    }
+
+    void theGridSeesANewAlertOnlyAfterDataChanged() {
+        ListFixture f;
+        TGridSorting sorting;
+        sorting.setSourceModel(&f.source);
+        QCOMPARE(sorting.rowCount(), 3);
+        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+        f.list.Add(std::make_unique<TAlert>(f.list.NextID()));
+        QCOMPARE(f.source.GetRecordCount(), 4);
+        QCOMPARE(sorting.rowCount(), 3);
+        f.source.DataChanged();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(sorting.rowCount(), 4);
+    }
+
+    void setValueStores_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<double>("alarm");
+        QTest::addColumn<QString>("subject");
+        const double alarm = 45357.5; // the second alert's own time
+        QTest::newRow("null ID") << 0 << QVariant() << 0 << alarm << "bravo";
+        QTest::newRow("integer ID") << 0 << QVariant(42) << 42 << alarm << "bravo";
+        QTest::newRow("ID as text")
+            << 0 << QVariant(QStringLiteral("17")) << 17 << alarm << "bravo";
+        QTest::newRow("date-time") << 1 << QVariant(QDateTime(QDate(2024, 3, 7), QTime(18, 0))) << 2
+                                   << 45358.75 << "bravo";
+        QTest::newRow("number as time") << 1 << QVariant(45000.25) << 2 << 45000.25 << "bravo";
+        QTest::newRow("subject") << 2 << QVariant(QStringLiteral("new text")) << 2 << alarm
+                                 << "new text";
+        QTest::newRow("number as subject") << 2 << QVariant(12) << 2 << alarm << "12";
+        QTest::newRow("button column")
+            << 3 << QVariant(QStringLiteral("x")) << 2 << alarm << "bravo";
+    }
+    void setValueStores() {
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        ListFixture f;
+        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+        QVERIFY(!f.source.Modified());
+        f.source.SetValue(1, column, value);
+        const TAlert& alert = *f.list.Alerts(1);
+        QTEST(alert.ID(), "id");
+        QTEST(alert.AlarmDateTimie(), "alarm");
+        QTEST(alert.Temat(), "subject");
+        QVERIFY(f.source.Modified());
+        QCOMPARE(resets.count(), 0);
+    }
+
+    void setValueRefusesWhatItCannotConvert_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        const QString outOfBounds = QStringLiteral("List index out of bounds (3)");
+        QTest::newRow("row past the end") << 3 << 2 << QVariant(QStringLiteral("x")) << outOfBounds;
+        QTest::newRow("negative row") << -1 << 2 << QVariant(QStringLiteral("x"))
+                                      << QStringLiteral("List index out of bounds (-1)");
+        QTest::newRow("row past the end, bad value")
+            << 3 << 0 << QVariant(QStringLiteral("x")) << outOfBounds;
+        QTest::newRow("text as ID") << 1 << 0 << QVariant(QStringLiteral("abc")) << QString();
+        QTest::newRow("ID beyond 32 bits")
+            << 1 << 0 << QVariant(qlonglong(std::numeric_limits<qint32>::max()) + 1) << QString();
+        QTest::newRow("text as time") << 1 << 1 << QVariant(QStringLiteral("noon")) << QString();
+        QTest::newRow("null time") << 1 << 1 << QVariant() << QString();
+        QTest::newRow("invalid date-time") << 1 << 1 << QVariant(QDateTime()) << QString();
+        QTest::newRow("NaN as time")
+            << 1 << 1 << QVariant(std::numeric_limits<double>::quiet_NaN()) << QString();
+        QTest::newRow("infinity as time")
+            << 1 << 1 << QVariant(std::numeric_limits<double>::infinity()) << QString();
+    }
+    void setValueRefusesWhatItCannotConvert() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        ListFixture f;
+        try {
+            f.source.SetValue(row, column, value);
+            QFAIL("no error");
+        } catch (const EListError& error) {
+            QCOMPARE(error.Message(), message);
+        } catch (const EConvertError& error) {
+            QVERIFY2(message.isEmpty(), qPrintable(error.Message()));
+            QVERIFY(error.Message().startsWith(QStringLiteral("Could not convert variant")));
+        }
+        const TAlert& alert = *f.list.Alerts(1);
+        QCOMPARE(alert.ID(), 2);
+        QCOMPARE(alert.AlarmDateTimie(), 45357.5);
+        QCOMPARE(alert.Temat(), QStringLiteral("bravo"));
+        QVERIFY(!f.source.Modified());
+    }
+
+    void getValueOutsideTheListRaises() {
+        ListFixture f;
+        QVERIFY_THROWS_EXCEPTION(EListError, f.source.GetValue(3, 0));
+        QVERIFY_THROWS_EXCEPTION(EListError, f.source.GetValue(-1, 2));
+        // The view may paint a row that has gone before the refresh: it gets nothing.
+        TGridSorting sorting;
+        sorting.setSourceModel(&f.source);
+        const QModelIndex last = sorting.index(2, TAlertDataSource::ColumnSubject);
+        f.list.Delete(2);
+        QVERIFY(!last.data().isValid());
+    }
+
+    void appendAndInsertTakeNextID() {
+        ListFixture f({QStringLiteral("one"), QStringLiteral("two")});
+        f.list.Add(std::make_unique<TAlert>(0));
+        f.list.Delete(2); // NextID is now 4 with two alerts
+        f.list.Add(std::make_unique<TAlert>(0));
+        f.list.Delete(2);
+        QCOMPARE(f.list.NextID(), 5);
+        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+
+        QCOMPARE(f.source.AppendRecord(), 2);
+        QCOMPARE(f.list.Alerts(2)->ID(), 5);
+        QCOMPARE(f.list.Alerts(2)->Temat(), QString());
+        QCOMPARE(f.list.Alerts(2)->AlarmDateTimie(), 0.0);
+        QCOMPARE(f.list.NextID(), 6);
+        QVERIFY(f.source.Modified());
+
+        QCOMPARE(f.source.InsertRecord(0), 0);
+        QCOMPARE(f.list.Alerts(0)->ID(), 6);
+        QCOMPARE(f.list.Alerts(1)->Temat(), QStringLiteral("one"));
+        QCOMPARE(f.list.NextID(), 7);
+        QCOMPARE(resets.count(), 2);
+    }
+
+    void failedInsertAndDeleteChangeNothing_data() {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("handle");
+        QTest::newRow("insert past the end") << true << 4;
+        QTest::newRow("insert before the start") << true << -1;
+        QTest::newRow("delete past the end") << false << 3;
+        QTest::newRow("delete before the start") << false << -1;
+    }
+    void failedInsertAndDeleteChangeNothing() {
+        QFETCH(bool, insert);
+        QFETCH(int, handle);
+        ListFixture f;
+        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+        if (insert)
+            QVERIFY_THROWS_EXCEPTION(EListError, f.source.InsertRecord(handle));
+        else
+            QVERIFY_THROWS_EXCEPTION(EListError, f.source.DeleteRecord(handle));
+        QCOMPARE(f.list.Count(), 3);
+        QCOMPARE(f.list.NextID(), 4);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(!f.source.Modified());
+    }
+
+    void modifiedStaysAfterSaving() {
+        ListFixture f;
+        f.source.DeleteRecord(0);
+        QCOMPARE(f.list.Alerts(0)->Temat(), QStringLiteral("bravo"));
+        QVERIFY(f.source.Modified());
+        QTemporaryDir dir;
+        f.list.SaveToFile(dir.filePath(QStringLiteral("alert.data")));
+        QVERIFY(f.source.Modified());
+    }
+
+    void theGridCannotEditThroughTheModel() {
+        ListFixture f;
+        for (int column = 0; column < TAlertDataSource::ColumnCount; ++column)
+            QVERIFY(!f.source.flags(f.source.index(0, column)).testFlag(Qt::ItemIsEditable));
+    }
+
+    // Sorting moves rows in the view only: each view row still names its own alert by ID, and
+    // the content style is asked for with the alert's row in the list.
+    void sortingKeepsEachRowsAlert_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("unsorted") << -1 << int(Qt::AscendingOrder) << QList<int>{1, 2, 3, 4};
+        QTest::newRow("subject up") << 2 << int(Qt::AscendingOrder) << QList<int>{3, 1, 4, 2};
+        QTest::newRow("subject down") << 2 << int(Qt::DescendingOrder) << QList<int>{2, 4, 1, 3};
+        QTest::newRow("time down") << 1 << int(Qt::DescendingOrder) << QList<int>{4, 3, 2, 1};
+    }
+    void sortingKeepsEachRowsAlert() {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QList<int>, ids);
+        ListFixture f({QStringLiteral("Dentist"), QStringLiteral("zoo"), QStringLiteral("bank"),
+                       QStringLiteral("Post office")});
+        TGridSorting sorting;
+        QList<int> asked;
+        sorting.SetContentStyle([&](int sourceRow) -> std::optional<QColor> {
+            asked.append(sourceRow);
+            if (f.list.Alerts(sourceRow)->ID() % 2 == 0)
+                return QColor(255, 179, 179);
+            return std::nullopt;
+        });
+        sorting.setSourceModel(&f.source);
+        sorting.sort(column, Qt::SortOrder(order));
+        for (int row = 0; row < sorting.rowCount(); ++row) {
+            const int id = sorting.index(row, TAlertDataSource::ColumnID).data().toInt();
+            QCOMPARE(id, ids[row]);
+            const TAlert& alert = *f.list.Alerts(IndexOfAlertID(f.list, id));
+            QCOMPARE(sorting.index(row, TAlertDataSource::ColumnSubject).data().toString(),
+                     alert.Temat());
+            const QVariant background =
+                sorting.index(row, TAlertDataSource::ColumnButtons).data(Qt::BackgroundRole);
+            QCOMPARE(background.isValid(), id % 2 == 0);
+            QCOMPARE(asked.last(), IndexOfAlertID(f.list, id));
+        }
+    }
+
+    // The alarm time shows hours and minutes in the user's own format, never the date or seconds.
+    void alarmTimeShowsHoursAndMinutes_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("hour");
+        for (const char* name : {"en_GB", "de_DE", "pl_PL", "fi_FI"})
+            QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("17");
+        QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("5");
+    }
+    void alarmTimeShowsHoursAndMinutes() {
+        QFETCH(QString, locale);
+        QFETCH(QString, hour);
+        const TGridDelegate delegate;
+        const QString text = delegate.displayText(QDateTime(QDate(2031, 12, 24), QTime(17, 38, 45)),
+                                                  QLocale(locale));
+        QVERIFY2(text.startsWith(hour) && text.contains(QStringLiteral("38")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("45")) && !text.contains(QStringLiteral("24")) &&
+                     !text.contains(QStringLiteral("2031")),
+                 qPrintable(text));
+        QCOMPARE(delegate.displayText(QStringLiteral("plain"), QLocale(locale)),
+                 QStringLiteral("plain"));
+    }
+
+    void centredColumnsAreCentred() {
+        ListFixture f;
+        TGridSorting sorting;
+        sorting.SetCentredColumns({TAlertDataSource::ColumnAlarmTime});
+        sorting.setSourceModel(&f.source);
+        const auto alignment = [&](int column) {
+            return sorting.index(0, column).data(Qt::TextAlignmentRole).toInt() &
+                   int(Qt::AlignHorizontal_Mask);
+        };
+        QCOMPARE(alignment(TAlertDataSource::ColumnAlarmTime), int(Qt::AlignHCenter));
+        QCOMPARE(alignment(TAlertDataSource::ColumnSubject), int(Qt::AlignLeft));
+        QCOMPARE(sorting.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                     int(Qt::AlignHorizontal_Mask),
+                 int(Qt::AlignHCenter));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "test_grid.moc"
