@@ -1,12 +1,19 @@
 # corvane_add_test(<name> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>] [LABELS <labels...>])
+# corvane_add_test(<name> PROGRAM <target> [ENV <VAR=value...>] [LABELS <labels...>])
 # Builds one Qt Test program and registers it with CTest, headless, with a private HOME and
-# XDG_RUNTIME_DIR and a fixed locale (which ENV may override).
+# XDG_RUNTIME_DIR and a fixed locale (which ENV may override). With PROGRAM, registers another
+# run of a test program built before (for example under another locale) without building it again.
 function(corvane_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/Fakes.cpp
-                 ${PROJECT_SOURCE_DIR}/tests/support/Fakes.h)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  target_link_libraries(${name} PRIVATE corvane_gui Qt6::Test ${T_LIBS})
+  cmake_parse_arguments(T "" "PROGRAM" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  if(T_PROGRAM)
+    set(program ${T_PROGRAM})
+  else()
+    set(program ${name})
+    add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/Fakes.cpp
+                   ${PROJECT_SOURCE_DIR}/tests/support/Fakes.h)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    target_link_libraries(${name} PRIVATE corvane_gui Qt6::Test ${T_LIBS})
+  endif()
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env
            HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.home
            XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.run
@@ -14,7 +21,7 @@ function(corvane_add_test name)
            QT_QPA_PLATFORM=offscreen LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8 ${T_ENV}
            ${CMAKE_COMMAND} -DDIR1=${CMAKE_CURRENT_BINARY_DIR}/${name}.home
                             -DDIR2=${CMAKE_CURRENT_BINARY_DIR}/${name}.run
-                            -DPROGRAM=$<TARGET_FILE:${name}>
+                            -DPROGRAM=$<TARGET_FILE:${program}>
                             -P ${PROJECT_SOURCE_DIR}/tests/RunInPrivateDirs.cmake)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
 endfunction()

@@ -7,6 +7,7 @@
 #include "gui/TestProbe.h"
 
 #include <QIcon>
+#include <QSystemTrayIcon>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -20,8 +21,12 @@ int main(int argc, char** argv) {
     services.appDir = GetAppDir();
     services.executablePath = QCoreApplication::applicationFilePath();
     services.arguments = QCoreApplication::arguments().mid(1);
+    services.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
 
     TMainForm MainForm(std::move(services));
+    // The session may have ended while start-up showed an error box.
+    if (MainForm.Ended())
+        return 0;
     TestProbe::StartIfRequested(MainForm);
     if (MainForm.ShowAtStart())
         MainForm.ToggleMainWindow();

@@ -2,7 +2,16 @@
 
 #include "core/Errors.h"
 
-TAlert::TAlert(int AID) : FID(AID) {}
+#include <atomic>
+
+namespace {
+qint64 NextSerial() {
+    static std::atomic<qint64> last{0};
+    return ++last;
+}
+} // namespace
+
+TAlert::TAlert(int AID) : FID(AID), FSerial(NextSerial()) {}
 
 TAlert::~TAlert() = default;
 

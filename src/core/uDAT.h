@@ -20,6 +20,9 @@ public:
     void SetTemat(const QString& value);
     TDateTime AlarmDateTimie() const { return FAlarmDateTimie; }
     void SetAlarmDateTimie(TDateTime value) { FAlarmDateTimie = value; }
+    // A number that no other alert made in this run carries, before or after: it names this very
+    // alert where a list position or an ID could come to name another one.
+    qint64 Serial() const { return FSerial; }
 
     // Appends the alert's line of the data file, without a line break.
     void AppendTo(QStringList& list) const;
@@ -28,6 +31,7 @@ private:
     int FID;
     QString FTemat;
     TDateTime FAlarmDateTimie = 0;
+    qint64 FSerial;
 };
 
 class TAlertList {

@@ -4,8 +4,8 @@
 #include "gui/Boxes.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name only: a display name would be appended to every window's caption on screen.
     setApplicationName(QStringLiteral("Corvane"));
-    setApplicationDisplayName(QStringLiteral("Corvane"));
     setQuitOnLastWindowClosed(false);
 }
 

@@ -19,6 +19,8 @@ void Boxes::ShowError(const QString& message) {
         return;
     }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Corvane"), text, QMessageBox::Ok);
+    // The main window stays on top of others; its error must not hide behind it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 

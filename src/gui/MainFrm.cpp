@@ -8,6 +8,7 @@
 #include "gui/Boxes.h"
 #include "gui/widgets/AlertWindowManager.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,30 +17,78 @@
 #include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+constexpr int MinimumFrameWidth = 447;
+constexpr int MinimumFrameHeight = 300;
+
+// Keeps the whole window, frame and caption bar included, at least 447 x 300. A window manager's
+// frame becomes known only after the window has been put on screen, and no event says so; the
+// minimum of the client area is therefore worked out again on the events that follow it (the
+// window shows, moves, changes size, becomes active, repaints). Asking costs next to nothing.
+class MinimumFrameKeeper final : public QObject {
+public:
+    explicit MinimumFrameKeeper(QWidget& window) : QObject(&window), FWindow(window) {
+        window.installEventFilter(this);
+        Apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &FWindow) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowActivate:
+            case QEvent::UpdateRequest:
+                Apply();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void Apply() {
+        const QWindow* handle = FWindow.windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        const QSize minimum(std::max(0, MinimumFrameWidth - frame.left() - frame.right()),
+                            std::max(0, MinimumFrameHeight - frame.top() - frame.bottom()));
+        if (FWindow.minimumSize() != minimum)
+            FWindow.setMinimumSize(minimum);
+    }
+
+    QWidget& FWindow;
+};
+} // namespace
 
 TMainForm::TMainForm(Services services, QWidget* parent)
     : QMainWindow(parent), FServices(std::move(services)) {
     BuildLayout();
-    FormCreate();
+    new MinimumFrameKeeper(*this);
 
+    // The end of the session may come while start-up still shows an error box.
     if (FServices.sessionEnd)
         connect(FServices.sessionEnd.get(), &platform::SessionEnd::EndRequested, this, [this] {
             if (WMQueryEndSession())
-                QCoreApplication::exit(0);
+                EndProgram();
         });
+    // The session manager ends the program itself once the data is committed; refusing keeps
+    // the session (and the program) going.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!WMQueryEndSession())
             manager.cancel();
     });
+
+    FormCreate();
 }
 
 TMainForm::~TMainForm() {
-    // Nothing may reach the list once it is gone: stop the tick, close the alert windows and
-    // detach the grid before the working state is released.
-    if (Timer1)
-        Timer1->stop();
-    if (cxAlarmViewSorting)
-        cxAlarmViewSorting->setSourceModel(nullptr);
+    DetachFromWorkingState();
     if (KeyboardHook)
         KeyboardHook->Remove();
     RegOperation.reset();
@@ -52,8 +101,8 @@ QString TMainForm::DataFilePath() const {
 }
 
 void TMainForm::FormCreate() {
-    // Autostart: the box mirrors the store. An entry that cannot be read is reported, the box
-    // stays clear, and start-up goes on so that the list, the grid and the timer exist.
+    // Autostart: the box mirrors the store. An entry that cannot be read leaves the box clear
+    // and is reported once the list exists (see below).
     RegOperation = std::make_unique<TRegOperation>(*FServices.autostart, FServices.executablePath);
     std::optional<QString> autostartError;
     try {
@@ -74,33 +123,39 @@ void TMainForm::FormCreate() {
     KeyboardHook = std::move(FServices.keyboardHook);
     if (KeyboardHook)
         KeyboardHook->Install([this](int message) {
-            QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(message)));
+            if (!FDetached)
+                QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(message)));
         });
 
     SetupTimeShiftColumn();
+    SetupAlerting();
     setWindowTitle(QStringLiteral("Corvane [%1]").arg(GetAppVersion()));
 
-    // A load that fails is reported; the alerts read before the bad line stay, and the window
-    // shows so that the user sees what happened.
+    // A load that fails is reported; the alerts read before the bad line stay and are listed at
+    // once, and the window shows so that the user sees what happened.
+    bool loaded = true;
     try {
         AlertList->LoadFromFile(DataFilePath());
     } catch (const Exception& error) {
+        loaded = false;
+        AlertDataSource->DataChanged();
         Boxes::ShowError(error.Message());
-        FShowAtStart = true;
-        return;
     }
-    AlertDataSource->DataChanged();
+    if (loaded)
+        AlertDataSource->DataChanged();
 
-    FShowAtStart = FServices.arguments.value(0) == QStringLiteral("/f");
-    // Without a tray the window is the only way to reach the program.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        FShowAtStart = true;
+    // Only an exact "/f" as the first argument shows the window; without a tray the window is
+    // the only way to reach the program, and after a failed load the user must see it.
+    FShowAtStart =
+        !loaded || FServices.arguments.value(0) == QStringLiteral("/f") || !FServices.trayAvailable;
 }
 
 void TMainForm::CenterOnFirstShow() {
     if (FShownBefore)
         return;
     FShownBefore = true;
+    // The platform window must exist for its frame to be known.
+    winId();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -158,7 +213,8 @@ void TMainForm::aTerminateExecute() {
 }
 
 void TMainForm::QuitAfterConfirmation() {
-    // A failing save or autostart write leaves here with the error; the program keeps running.
+    // A failing save or autostart write leaves here with its error; nothing has been released
+    // and the program keeps running, so the user may quit again.
     AlertList->SaveToFile(DataFilePath());
     if (cbxAutostart->isChecked())
         RegOperation->StartUpAdd();
@@ -167,15 +223,34 @@ void TMainForm::QuitAfterConfirmation() {
     if (KeyboardHook)
         KeyboardHook->Remove();
 
-    // Nothing reaches the released objects afterwards: the tick stops, the alert windows close,
-    // the grid lets go of its data source, and the commands are switched off.
-    Timer1->stop();
-    AlertWndManager->CloseAll();
-    cxAlarmViewSorting->setSourceModel(nullptr);
-    for (QAction* action : actions())
-        action->setEnabled(false);
+    DetachFromWorkingState();
     RegOperation.reset();
     AlertDataSource.reset();
     AlertList.reset();
+    EndProgram();
+}
+
+void TMainForm::DetachFromWorkingState() {
+    if (FDetached)
+        return;
+    FDetached = true;
+    Timer1->stop();
+    AlertWndManager->CloseAll();
+    cxAlarmViewSorting->setSourceModel(nullptr);
+    const QList<QAction*> allActions = findChildren<QAction*>();
+    for (QAction* action : allActions)
+        action->setEnabled(false);
+    // Every signal of the window's parts that would run one of its handlers: the timer, the
+    // tray icon, the alert windows, the grid's buttons, the actions.
+    const QList<QObject*> parts = findChildren<QObject*>();
+    for (QObject* part : parts)
+        disconnect(part, nullptr, this, nullptr);
+    // Hotkeys already on their way.
+    for (const int message : {platform::WM_SHOWHIDE, platform::WM_ADDTIMER, platform::WM_ADDCLOCK})
+        QCoreApplication::removePostedEvents(this, message);
+}
+
+void TMainForm::EndProgram() {
+    FEnded = true;
     QCoreApplication::exit(0);
 }

@@ -44,9 +44,10 @@ public:
         std::unique_ptr<platform::KeyboardHook> keyboardHook;
         std::unique_ptr<platform::AutostartStore> autostart;
         std::unique_ptr<platform::SessionEnd> sessionEnd;
-        QString appDir;         // the folder of alert.data, ending with a separator
-        QString executablePath; // what the autostart entry starts
-        QStringList arguments;  // the command line after the program's name
+        QString appDir;             // the folder of alert.data, ending with a separator
+        QString executablePath;     // what the autostart entry starts
+        QStringList arguments;      // the command line after the program's name
+        bool trayAvailable = false; // whether the desktop has a system tray for the icon
     };
 
     explicit TMainForm(Services services, QWidget* parent = nullptr);
@@ -54,6 +55,8 @@ public:
 
     // Whether start-up decided to show the window when the event loop starts.
     bool ShowAtStart() const { return FShowAtStart; }
+    // Whether the program has been told to end (a confirmed quit, or the end of the session).
+    bool Ended() const { return FEnded; }
     QString DataFilePath() const;
 
     // ---- working state, from FormCreate to the quit sequence
@@ -118,9 +121,12 @@ public:
     void EditAlert(TAlert& alert);
 
     // ---- alerting (MainFrmAlerts.cpp)
+    // Start-up of alerting: the alert windows' buttons and the check's interval.
+    void SetupAlerting();
     void Timer1Timer();
     void CheckAlerts();
-    bool AlertNotShown(int tag) const;
+    // A window's tag is the Serial of the alert whose buttons it carries.
+    bool AlertNotShown(qint64 tag) const;
     void AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButtonIndex);
     void SetupTimeShiftColumn();
     void TimeShiftButtonClick(int AButtonIndex);
@@ -142,9 +148,16 @@ private:
     void FormClose();
     // The quit sequence after the confirmation: save, apply autostart, remove the hook, release.
     void QuitAfterConfirmation();
+    // Cuts every path by which an event could reach the working state: the tick, the alert
+    // windows, the grid, the tray icon, the actions and the hotkeys.
+    void DetachFromWorkingState();
+    // Tells the event loop to end, or main not to start it when start-up is still running.
+    void EndProgram();
     void CenterOnFirstShow();
 
     Services FServices;
     bool FShowAtStart = false;
     bool FShownBefore = false;
+    bool FDetached = false;
+    bool FEnded = false;
 };

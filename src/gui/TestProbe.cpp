@@ -2,8 +2,10 @@
 
 #include "core/AlertDataSource.h"
 #include "gui/MainFrm.h"
+#include "gui/widgets/AlertPopup.h"
 #include "gui/widgets/AlertWindowManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -30,7 +32,19 @@ QString Describe(TMainForm& window) {
           << QStringLiteral("trayIcon=%1")
                  .arg(window.TrayIcom ? RectText(window.TrayIcom->geometry()) : QString())
           << QStringLiteral("alertWindows=%1").arg(window.AlertWndManager->Count())
+          << QStringLiteral("alertWindowsOnScreen=%1").arg(window.AlertWndManager->VisibleCount())
           << QStringLiteral("autostart=%1").arg(window.cbxAutostart->isChecked() ? 1 : 0);
+    // Where the first alert window's buttons are on the screen, for clicks.
+    const TAlertPopup* popup =
+        window.AlertWndManager->Count() ? window.AlertWndManager->Items(0)->Popup() : nullptr;
+    for (int button = 0; button < 2; ++button) {
+        const QWidget* widget = popup ? popup->WindowButton(button) : nullptr;
+        lines << QStringLiteral("alertWindowButton%1=%2")
+                     .arg(button)
+                     .arg(widget && widget->isVisible()
+                              ? RectText(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))
+                              : QString());
+    }
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {

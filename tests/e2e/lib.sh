@@ -6,9 +6,11 @@ set -euo pipefail
 
 E2E_PIDS=()
 e2e_cleanup() {
-  local pid
+  local status=$? pid
   for pid in "${E2E_PIDS[@]:-}"; do [[ -n $pid ]] && kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  # a failed test leaves its folder for a look
+  if ((status == 0)) && [[ -n ${E2E_DIR:-} ]]; then rm -rf "$E2E_DIR"; fi
 }
 trap e2e_cleanup EXIT
 
@@ -37,41 +39,87 @@ e2e_setup() {
     "$E2E_DIR" >"$HOME/.asoundrc"
   export LC_ALL=${LC_ALL:-en_GB.UTF-8} LANG=${LANG:-en_GB.UTF-8}
   unset QT_QPA_PLATFORM
-  local n
-  for n in $(seq 100 199); do
+  # A display number drawn at random from a range of its own, so that tests running at the same
+  # time, or one after another, never meet on one server or on a server's leftover socket.
+  local n xvfb try
+  for try in $(seq 20); do
+    n=$((200 + RANDOM % 700))
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    # -noreset: by default the server resets when its last client (the xdpyinfo below) leaves,
-    # and a client that connects during the reset, such as trayer, cannot open the display.
+    # -noreset: the server must not start afresh when a probing client such as xdpyinfo
+    # leaves, or a client connecting at that moment is cut off
     Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
+    xvfb=$!
     export DISPLAY=":$n"
-    if e2e_wait 10 xdpyinfo; then break; fi
+    if e2e_wait 10 xdpyinfo && kill -0 "$xvfb" 2>/dev/null; then
+      E2E_PIDS+=("$xvfb")
+      break
+    fi
+    kill "$xvfb" 2>/dev/null || true
   done
   xdpyinfo >/dev/null 2>&1 || e2e_fail "no X server"
   trayer --edge bottom --align right --widthtype pixel --width 200 --height 40 \
-    --SetDockType true --transparent false >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
-  e2e_wait 10 xdotool search --class trayer || e2e_fail "trayer did not start"
+    --SetDockType true --transparent false >"$E2E_DIR/trayer.log" 2>&1 &
+  E2E_TRAYER_PID=$!
+  E2E_PIDS+=("$E2E_TRAYER_PID")
+  e2e_wait 20 xdotool search --class trayer || e2e_fail "trayer did not start"
   export CORVANE_STATE_FILE=$E2E_DIR/state
 }
 
-# e2e_start [args...]: starts the copied corvane; its pid is CORVANE_PID.
-e2e_start() {
+# e2e_launch [args...]: starts the copied corvane without waiting; its pid is CORVANE_PID.
+e2e_launch() {
   rm -f "$CORVANE_STATE_FILE"
   "$E2E_DIR/corvane" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
   CORVANE_PID=$!
   E2E_PIDS+=("$CORVANE_PID")
+}
+
+# e2e_start [args...]: starts the copied corvane and waits until it has written its state.
+e2e_start() {
+  e2e_launch "$@"
   e2e_wait 15 test -s "$CORVANE_STATE_FILE" || e2e_fail "corvane wrote no state"
+}
+
+# e2e_running <pid>: whether the process is still there (an exited child not yet reaped counts
+# as gone).
+e2e_running() {
+  local stat; stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ -n $stat && $stat != Z* ]]
+}
+
+# e2e_wait_exit <seconds>: waits until corvane has ended; its exit status is CORVANE_STATUS.
+e2e_wait_exit() {
+  local limit=$1
+  e2e_wait "$limit" bash -c "! { ps -o stat= -p $CORVANE_PID | grep -qv '^Z'; }" ||
+    e2e_fail "corvane did not end"
+  CORVANE_STATUS=0
+  wait "$CORVANE_PID" || CORVANE_STATUS=$?
+}
+
+# e2e_window <name regex>: the id of the first visible window whose title matches.
+# Fails when there is none.
+e2e_window() {
+  local id; id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [[ -n $id ]] && echo "$id"
+}
+
+# e2e_alert_file <path> <line>...: writes a data file as corvane writes it under en_GB.UTF-8:
+# a UTF-8 byte-order mark, then each "ID;dd/MM/yyyy HH:mm:ss;subject" line ending in CR LF.
+e2e_alert_file() {
+  local path=$1; shift
+  { printf '\xEF\xBB\xBF'; printf '%s\r\n' "$@"; } >"$path"
 }
 
 # e2e_state <key>: the value of one line "key=value" of the state file.
 e2e_state() { sed -n "s/^$1=//p" "$CORVANE_STATE_FILE" 2>/dev/null | head -n 1; }
 
 # e2e_state_is <key> <value>: whether the state shows that value now.
-e2e_state_is() { [[ "$(e2e_state "$1")" == "$2" ]]; }
+e2e_state_is() { [[ $(e2e_state "$1") == "$2" ]]; }
 
-# e2e_expect <seconds> <key> <value>: waits until the state shows that value (the state is read
-# anew on every try).
+# e2e_state_set <key>: whether the state shows a non-empty value for the key now.
+e2e_state_set() { [[ -n $(e2e_state "$1") ]]; }
+
+# e2e_expect <seconds> <key> <value>: waits until the state shows that value (read afresh on
+# every try).
 e2e_expect() {
   local limit=$1 key=$2 want=$3
   e2e_wait "$limit" e2e_state_is "$key" "$want" ||

@@ -4,12 +4,10 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
-# The data file in the format the program reads today: ID;ISO date-time;subject, CR LF.
-printf '%s\r\n' \
-  '0;2099-03-05T14:30:00;Call the dentist' \
-  '1;2099-03-05T09:05:00;Team meeting in room 4' \
-  '2;2099-03-06T17:45:00;Pick up the parcel from the post office before it closes, and bring the blue receipt; the counter on the left side' \
-  >"$E2E_DIR/alert.data"
+e2e_alert_file "$E2E_DIR/alert.data" \
+  '0;05/03/2099 14:30:00;Call the dentist' \
+  '1;05/03/2099 09:05:00;Team meeting in room 4' \
+  '2;06/03/2099 17:45:00;Pick up the parcel from the post office before it closes, and bring the blue receipt; the counter on the left side'
 
 e2e_start /f
 e2e_expect 10 visible 1

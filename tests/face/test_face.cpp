@@ -27,9 +27,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // Three alerts as the data file holds them today; the loader numbers them 0, 1, 2.
-const QByteArray ThreeAlerts = "0;2099-03-05T14:30:00;Dentist\r\n"
-                               "1;2099-03-05T09:05:00;zoo tickets\r\n"
-                               "2;2099-03-06T17:45:00;bank transfer\r\n";
+const QByteArray ThreeAlerts = "0;05/03/2099 14:30:00;Dentist\r\n"
+                               "1;05/03/2099 09:05:00;zoo tickets\r\n"
+                               "2;06/03/2099 17:45:00;bank transfer\r\n";
 
 QStringList PlainLines(const QString& html) {
     QTextDocument document;
@@ -389,9 +389,9 @@ private Q_SLOTS:
     void longSubjectWrapsAndCutTextShowsATooltip() {
         const QByteArray data =
             ThreeAlerts +
-            "3;2099-03-07T08:00:00;Renew the passport at the town hall, take two "
+            "3;07/03/2099 08:00:00;Renew the passport at the town hall, take two "
             "photos, the old passport and the form filled in at home beforehand\r\n"
-            "4;2099-03-07T08:30:00;" +
+            "4;07/03/2099 08:30:00;" +
             QByteArray(120, 'x') + "\r\n";
         MainFormFixture fixture({}, data, true);
         TMainForm& form = fixture.Create();

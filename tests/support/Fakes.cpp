@@ -54,6 +54,9 @@ TMainForm& MainFormFixture::Create() {
     services.appDir = FDir.path() + u'/';
     services.executablePath = executablePath;
     services.arguments = arguments;
+    services.trayAvailable = trayAvailable;
+    if (signalSessionEnd)
+        services.sessionEnd = platform::CreateSessionEnd();
     FForm = std::make_unique<TMainForm>(std::move(services));
     return *FForm;
 }

@@ -77,6 +77,8 @@ public:
     void SetNow(TDateTime now) { FNow = now; }
 
     QStringList arguments;
+    bool trayAvailable = true;     // whether the desktop is taken to have a system tray
+    bool signalSessionEnd = false; // the real SIGTERM/SIGHUP backend instead of none
     int soundPlays = 0;
     FakeKeyboardHook::State hook;
     FakeAutostartStore::State autostart;

@@ -5,7 +5,9 @@
 #include "platform/SessionEnd.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,16 +16,23 @@ namespace {
 
 int SignalWriteEnd = -1;
 
+// Keeps errno for the code it interrupted. The write end never blocks: when the pipe is full,
+// an end is already on its way.
 extern "C" void OnEndSignal(int) {
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(SignalWriteEnd, &byte, 1);
+    errno = savedErrno;
 }
 
 class SignalSessionEnd final : public SessionEnd {
 public:
     SignalSessionEnd() {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FPair) != 0)
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FPair) != 0) {
+            FPair[0] = FPair[1] = -1;
             return;
+        }
+        ::fcntl(FPair[0], F_SETFL, ::fcntl(FPair[0], F_GETFL) | O_NONBLOCK);
         SignalWriteEnd = FPair[0];
         FNotifier = std::make_unique<QSocketNotifier>(FPair[1], QSocketNotifier::Read);
         connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] {

@@ -1,0 +1,144 @@
+// Loading and saving 100,000 alerts, each beside a baseline measured in the same run:
+// - Load: LoadFromFile against reading the same file, decoding it and splitting it into lines
+//   and fields, with no date parsing and no alerts made.
+// - Save: SaveToFile against writing the same bytes, built beforehand, the same way (a
+//   temporary file put in place of the old one), and against a plain overwrite.
+// Run under the locale to measure, e.g. LC_ALL=de_DE.UTF-8 build/bench/bench_alertfile.
+
+#include "core/RegionalFormat.h"
+#include "core/TextCodec.h"
+#include "core/uDAT.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr int kAlerts = 100000;
+
+struct Data {
+    QTemporaryDir dir;
+    QString file;    // the saved list, read by the load benchmarks
+    QString scratch; // written by the save benchmarks
+    TAlertList list;
+    QByteArray bytes; // the file's bytes
+};
+
+Data* gData = nullptr; // made by main, which removes its folder at the end
+
+Data& Shared() {
+    return *gData;
+}
+
+void Prepare(Data* d) {
+    d->file = d->dir.filePath(QStringLiteral("alert.data"));
+    d->scratch = d->dir.filePath(QStringLiteral("scratch.data"));
+    const TDateTime start = FromDateAndTime(QDate(2024, 3, 5), QTime(8, 0));
+    for (int i = 0; i < kAlerts; ++i) {
+        auto alert = std::make_unique<TAlert>(i);
+        // Times a few minutes apart, some at midnight, subjects of varied length.
+        alert->SetAlarmDateTimie(i % 10 == 0 ? DateOnly(start + i / 7.0)
+                                             : start + i * 7.0 / 1440.0 + (i % 60) / 86400.0);
+        alert->SetTemat(
+            QStringLiteral("Call the office; room %1%2").arg(i).arg(QString(i % 40, u'x')));
+        d->list.Add(std::move(alert));
+    }
+    d->list.SaveToFile(d->file);
+    QFile in(d->file);
+    if (!in.open(QIODevice::ReadOnly))
+        std::abort();
+    d->bytes = in.readAll();
+}
+
+void BM_LoadFromFile(benchmark::State& state) {
+    Data& d = Shared();
+    for (auto _ : state) {
+        auto list = std::make_unique<TAlertList>();
+        list->LoadFromFile(d.file);
+        if (list->Count() != kAlerts)
+            state.SkipWithError("load lost alerts");
+        // Freeing the list is not part of the load.
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kAlerts);
+}
+
+void BM_LoadBaseline_SplitOnly(benchmark::State& state) {
+    Data& d = Shared();
+    for (auto _ : state) {
+        QFile in(d.file);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open");
+        const QString text = TextCodec::System().Decode(in.readAll());
+        std::vector<std::array<QStringView, 3>> fields;
+        for (const QStringView line : SplitLines(text)) {
+            const qsizetype a = line.indexOf(u';');
+            const qsizetype b = line.indexOf(u';', a + 1);
+            fields.push_back({line.first(a), line.sliced(a + 1, b - a - 1), line.sliced(b + 1)});
+        }
+        if (fields.size() != kAlerts)
+            state.SkipWithError("split lost lines");
+        benchmark::DoNotOptimize(fields.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kAlerts);
+}
+
+void BM_SaveToFile(benchmark::State& state) {
+    Data& d = Shared();
+    for (auto _ : state)
+        d.list.SaveToFile(d.scratch);
+    state.SetItemsProcessed(state.iterations() * kAlerts);
+}
+
+void BM_SaveBaseline_PrebuiltBytes(benchmark::State& state) {
+    Data& d = Shared();
+    for (auto _ : state) {
+        QSaveFile out(d.scratch);
+        if (!out.open(QIODevice::WriteOnly) || out.write(d.bytes) != d.bytes.size() ||
+            !out.commit())
+            state.SkipWithError("cannot write");
+    }
+    state.SetItemsProcessed(state.iterations() * kAlerts);
+}
+
+void BM_SaveBaseline_PlainOverwrite(benchmark::State& state) {
+    Data& d = Shared();
+    for (auto _ : state) {
+        QFile out(d.scratch);
+        if (!out.open(QIODevice::WriteOnly) || out.write(d.bytes) != d.bytes.size())
+            state.SkipWithError("cannot write");
+    }
+    state.SetItemsProcessed(state.iterations() * kAlerts);
+}
+
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBaseline_SplitOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBaseline_PrebuiltBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBaseline_PlainOverwrite)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    const QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Data d;
+    Prepare(&d);
+    gData = &d;
+    std::printf("%d alerts, %lld bytes, date format \"%s\", time format \"%s\", charset %s\n",
+                kAlerts, static_cast<long long>(d.bytes.size()),
+                qPrintable(RegionalFormat::System().DateFormat()),
+                qPrintable(RegionalFormat::System().TimeFormat()),
+                TextCodec::System().Charset().constData());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

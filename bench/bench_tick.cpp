@@ -1,0 +1,123 @@
+// One tick of the due-alert check (grid refresh, then the check) over large lists, beside one
+// plain pass over the same list; and the tick that opens a thousand alert windows at once.
+
+#include "core/Clock.h"
+#include "gui/MainFrm.h"
+#include "gui/widgets/AlertWindowManager.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr TDateTime Now = 45356.5;
+
+class SilentSound final : public platform::Sound {
+public:
+    void PlayExclamation() override {}
+};
+
+class NoAutostart final : public platform::AutostartStore {
+public:
+    QString Read() override { return {}; }
+    void Write(const QString&) override {}
+    void Remove() override {}
+};
+
+// A main window over an empty folder holding count alerts, all due or none.
+struct Form {
+    Form(int count, bool due) {
+        TMainForm::Services services;
+        services.sound = std::make_unique<SilentSound>();
+        services.autostart = std::make_unique<NoAutostart>();
+        services.appDir = dir.path() + u'/';
+        form = std::make_unique<TMainForm>(std::move(services));
+        form->Timer1->stop();
+        for (int i = 0; i < count; ++i) {
+            auto alert = std::make_unique<TAlert>(i + 1);
+            alert->SetTemat(QStringLiteral("alert %1").arg(i));
+            alert->SetAlarmDateTimie(due ? Now - 1.0 + i / 1e7 : Now + 1.0 + i / 1e7);
+            form->AlertList->Add(std::move(alert));
+        }
+        form->AlertDataSource->DataChanged();
+    }
+    ~Form() {
+        form->AlertWndManager->CloseAll();
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> form;
+};
+
+// The baseline: one pass that reads every alert's ID and time.
+void BM_PlainPass(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)), false);
+    const TAlertList& list = *f.form->AlertList;
+    for (auto _ : state) {
+        int due = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TAlert& alert = *list.GetAlert(i);
+            due += (Now > alert.AlarmDateTimie()) + (alert.ID() == -1);
+        }
+        benchmark::DoNotOptimize(due);
+    }
+}
+
+void BM_CheckNoneDue(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)), false);
+    for (auto _ : state)
+        f.form->CheckAlerts();
+}
+
+void BM_CheckAllDueWindowsOpen(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)), true);
+    f.form->CheckAlerts(); // every alert gets its window; most of them wait for room
+    for (auto _ : state)
+        f.form->CheckAlerts();
+    state.counters["windows"] = f.form->AlertWndManager->Count();
+}
+
+void BM_TickNoneDue(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)), false);
+    for (auto _ : state)
+        f.form->Timer1Timer();
+}
+
+void BM_TickAllDueWindowsOpen(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)), true);
+    f.form->Timer1Timer();
+    for (auto _ : state)
+        f.form->Timer1Timer();
+    state.counters["windows"] = f.form->AlertWndManager->Count();
+}
+
+// The tick that finds 1,000 alerts due and none shown: it opens all their windows.
+void BM_TickOpening1000(benchmark::State& state) {
+    Form f(1000, true);
+    for (auto _ : state) {
+        f.form->Timer1Timer();
+        state.PauseTiming();
+        f.form->AlertWndManager->CloseAll();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_PlainPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckNoneDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckAllDueWindowsOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickNoneDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAllDueWindowsOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOpening1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Clock::SetSourceForTesting([] { return Now; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,154 @@
+#include "core/TextCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <langinfo.h>
+#include <locale.h>
+
+namespace {
+// ASCII: what a locale without a known charset can surely hold.
+QByteArray EncodeAscii(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+QStringEncoder MakeEncoder(const TextCodec& codec) {
+    return codec.IsUtf8()
+               ? QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+               : QStringEncoder(codec.Charset().constData(), QStringConverter::Flag::Stateless);
+}
+} // namespace
+
+TextCodec TextCodec::System() {
+    // Read from the environment without touching the process's own locale.
+    QByteArray charset;
+    if (locale_t loc = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr))) {
+        charset = nl_langinfo_l(CODESET, loc);
+        freelocale(loc);
+    }
+    return TextCodec(charset.isEmpty() ? QByteArray("ANSI_X3.4-1968") : charset);
+}
+
+TextCodec::TextCodec(QByteArray charset) : FCharset(std::move(charset)) {
+    const QByteArray lower = FCharset.toLower();
+    FUtf8 = lower == "utf-8" || lower == "utf8";
+}
+
+QByteArray TextCodec::Encode(QStringView text) const {
+    QByteArray out = Mark();
+    TextEncoder encoder(*this);
+    out.reserve(out.size() + encoder.MaxBytes(text.size()));
+    encoder.Append(out, text);
+    return out;
+}
+
+QByteArray TextCodec::EncodeEachCharacter(QStringView text) const {
+    // A converter that met an unmappable character stays in error, so each line gets a fresh
+    // one, and a line with such a character a fresh one for each of its characters.
+    auto encode = [this](QStringView piece, QByteArray& out) {
+        QStringEncoder encoder = MakeEncoder(*this);
+        const QByteArray bytes = encoder(piece);
+        if (encoder.hasError())
+            return false;
+        out += bytes;
+        return true;
+    };
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        const qsizetype end = lf < 0 ? text.size() : lf + 1;
+        const QStringView line = text.sliced(start, end - start);
+        if (!encode(line, out)) {
+            for (qsizetype i = 0; i < line.size();) {
+                const qsizetype n =
+                    line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()
+                        ? 2
+                        : 1;
+                if (!encode(line.sliced(i, n), out))
+                    out += '?';
+                i += n;
+            }
+        }
+        start = end;
+    }
+    return out;
+}
+
+QByteArray TextCodec::Mark() const {
+    return FUtf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+}
+
+TextEncoder::TextEncoder(const TextCodec& codec)
+    : FCodec(codec), FEncoder(MakeEncoder(codec)), FValid(FEncoder.isValid()) {}
+
+qsizetype TextEncoder::MaxBytes(qsizetype length) const {
+    return FValid ? FEncoder.requiredSpace(length) : length;
+}
+
+void TextEncoder::Append(QByteArray& out, QStringView text) {
+    if (!FValid) {
+        out += EncodeAscii(text);
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + FEncoder.requiredSpace(text.size()));
+    char* const end = FEncoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+    if (FEncoder.hasError()) {
+        // Substitutes were written: this piece again, character by character, and a fresh
+        // converter for the pieces after it.
+        out.resize(start);
+        out += FCodec.EncodeEachCharacter(text);
+        FEncoder = MakeEncoder(FCodec);
+    }
+}
+
+QString TextCodec::Decode(QByteArrayView bytes) const {
+    // The detected mark is skipped here; a second one belongs to the text.
+    constexpr auto keepMark = QStringConverter::Flag::ConvertInitialBom;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QStringDecoder(QStringConverter::Utf8, keepMark)(bytes.sliced(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        text = QStringDecoder(QStringConverter::Utf16LE, keepMark)(bytes.sliced(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        text = QStringDecoder(QStringConverter::Utf16BE, keepMark)(bytes.sliced(2));
+    } else if (FUtf8) {
+        text = QStringDecoder(QStringConverter::Utf8, keepMark)(bytes);
+    } else {
+        QStringDecoder decoder(FCharset.constData(), keepMark);
+        text = decoder.isValid() ? QString(decoder(bytes)) : QString::fromLatin1(bytes);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+std::vector<QStringView> SplitLines(QStringView text) {
+    std::vector<QStringView> lines;
+    const QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
+    const QChar* start = begin;
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) // one comparison for nearly every character
+            continue;
+        lines.emplace_back(start, p);
+        if (c == u'\r' && p + 1 != end && p[1] == u'\n')
+            ++p;
+        start = p + 1;
+    }
+    if (start != end)
+        lines.emplace_back(start, end);
+    return lines;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The on-screen form of one alert window: a frameless, always-on-top window that never takes the
+// keyboard focus, with the caption in bold, the text, pin and close buttons in its caption row
+// and the manager's window buttons below the text. Unless pinned it closes itself when its display
+// time has run out, counted from its appearance or from when the pointer last left it; a right
+// click away from its buttons closes it too.
+
+#include <QTimer>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class TAlertWindow;
+class TAlertWindowManager;
+
+class TAlertPopup : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PopupWidth = 300;
+    static constexpr int PopupHeight = 100;
+
+    TAlertPopup(TAlertWindow& window, TAlertWindowManager& manager);
+    ~TAlertPopup() override;
+
+    QAbstractButton* WindowButton(int index) const;
+    QAbstractButton* PinButton() const { return FPin; }
+    QAbstractButton* CloseButton() const { return FClose; }
+    QLabel* CaptionLabel() const { return FCaptionLabel; }
+    QLabel* TextLabel() const { return FTextLabel; }
+    // Whether the countdown to closing runs now.
+    bool Counting() const { return FDisplayTimer.isActive(); }
+
+    // Starts the countdown again, unless the window is pinned or the pointer is over it.
+    void RestartDisplayTime();
+    // The window has been closed: from now on it reports nothing.
+    void Detach();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CloseWindow();
+
+    TAlertWindow* FWindow;
+    TAlertWindowManager& FManager;
+    QTimer FDisplayTimer;
+    bool FHovered = false;
+    QLabel* FCaptionLabel = nullptr;
+    QLabel* FTextLabel = nullptr;
+    QAbstractButton* FPin = nullptr;
+    QAbstractButton* FClose = nullptr;
+    QList<QAbstractButton*> FButtons;
+};

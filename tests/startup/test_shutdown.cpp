@@ -1,0 +1,283 @@
+// The end of the program: the quit sequence after its confirmation, and the end of the session
+// (the save, the real SIGTERM/SIGHUP path). Runs under the program's own application object, so
+// that an error leaving a handler is shown as the program shows it.
+
+#include "Fakes.h"
+#include "StartupFiles.h"
+
+#include "core/Errors.h"
+#include "gui/Application.h"
+#include "gui/Boxes.h"
+#include "gui/widgets/AlertWindowManager.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+const QString QuitQuestion = QStringLiteral("Confirm|Are you sure to quit program?");
+
+// A window over a file of three alerts, shown, with the autostart box as given.
+TMainForm& StartWithAlerts(MainFormFixture& fixture, bool autostartTicked = false) {
+    QFile file(fixture.DataFilePath());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(StartupFiles::ValidFile(3));
+    file.close();
+    TMainForm& form = fixture.Create();
+    form.cbxAutostart->setChecked(autostartTicked);
+    form.ToggleMainWindow();
+    return form;
+}
+
+// The save fails from now on: a folder takes the data file's place.
+void MakeSaveFail(const MainFormFixture& fixture) {
+    QFile::remove(fixture.DataFilePath());
+    QDir().mkdir(fixture.DataFilePath());
+}
+
+void MakeSaveWork(const MainFormFixture& fixture) {
+    QDir().rmdir(fixture.DataFilePath());
+}
+
+// The bytes a save of the window's list gives, made by the store itself.
+QByteArray ExpectedBytes(const TMainForm& form) {
+    TAlertList copy;
+    for (int i = 0; i < form.AlertList->Count(); ++i) {
+        const TAlert* alert = form.AlertList->Alerts(i);
+        auto same = std::make_unique<TAlert>(alert->ID());
+        same->SetTemat(alert->Temat());
+        same->SetAlarmDateTimie(alert->AlarmDateTimie());
+        copy.Add(std::move(same));
+    }
+    return StartupFiles::SavedBytes(copy);
+}
+
+// Runs the quit command as the program does: as an event, through the application object.
+void TriggerQuit(TMainForm& form) {
+    QMetaObject::invokeMethod(form.aTerminate, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+// Whether the working state is all there and running, as before any quit.
+bool StillRunning(const TMainForm& form, const MainFormFixture& fixture) {
+    return form.AlertList && form.AlertDataSource && form.RegOperation && !form.Ended() &&
+           fixture.hook.installed && fixture.hook.removals == 0 && form.Timer1->isActive() &&
+           form.aTerminate->isEnabled() && form.cxAlarmView->model()->rowCount() == 3;
+}
+} // namespace
+
+class TestShutdown : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void quitAnsweredNoChangesNothing() {
+        MainFormFixture fixture;
+        fixture.confirmAnswers = {false};
+        TMainForm& form = StartWithAlerts(fixture);
+        form.AlertList->Delete(0);
+        fixture.autostart.command = QStringLiteral("/old/corvane");
+        TriggerQuit(form);
+        QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
+        QVERIFY(form.isVisible());
+        QVERIFY(form.AlertList && !form.Ended());
+        QVERIFY(fixture.hook.installed);
+        QCOMPARE(fixture.autostart.command, QStringLiteral("/old/corvane"));
+        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), StartupFiles::ValidFile(3));
+    }
+
+    void quitAnsweredYesSavesAppliesAutostartAndReleases_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("entryBefore");
+        QTest::addColumn<QString>("entryAfter");
+        const QString exe = QStringLiteral("/opt/corvane/corvane");
+        QTest::newRow("ticked, no entry") << true << QString() << exe;
+        QTest::newRow("ticked, old entry") << true << QStringLiteral("/old/corvane") << exe;
+        QTest::newRow("clear, entry") << false << exe << QString();
+        QTest::newRow("clear, no entry") << false << QString() << QString();
+    }
+    void quitAnsweredYesSavesAppliesAutostartAndReleases() {
+        QFETCH(bool, ticked);
+        QFETCH(QString, entryBefore);
+        QFETCH(QString, entryAfter);
+        MainFormFixture fixture;
+        TMainForm& form = StartWithAlerts(fixture, ticked);
+        fixture.autostart.command = entryBefore;
+        form.AlertList->Delete(1);
+        const QByteArray expected = ExpectedBytes(form);
+
+        // The data source goes after the autostart object and before the list, and each is
+        // cleared before it is freed.
+        bool orderKept = false;
+        connect(form.AlertDataSource.get(), &QObject::destroyed, this,
+                [&] { orderKept = !form.RegOperation && !form.AlertDataSource && form.AlertList; });
+        TriggerQuit(form);
+
+        QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
+        QVERIFY(fixture.errors.isEmpty());
+        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), expected);
+        QCOMPARE(fixture.autostart.command, entryAfter);
+        QVERIFY(!fixture.hook.installed);
+        QCOMPARE(fixture.hook.removals, 1);
+        QVERIFY(orderKept);
+        QVERIFY(!form.RegOperation && !form.AlertDataSource && !form.AlertList);
+        QVERIFY(form.Ended());
+        // the window is neither hidden nor closed by the quit itself
+        QVERIFY(form.isVisible());
+    }
+
+    // A save that fails at quit: the error box, and the program runs on as before; once the
+    // cause is gone, quitting works.
+    void failingSaveAtQuitKeepsEverything() {
+        MainFormFixture fixture;
+        TMainForm& form = StartWithAlerts(fixture, true);
+        MakeSaveFail(fixture);
+        TriggerQuit(form);
+        QCOMPARE(fixture.errors.size(), 1);
+        QVERIFY2(fixture.errors[0].startsWith(
+                     QStringLiteral("Cannot create file \"%1\". ").arg(fixture.DataFilePath())),
+                 qPrintable(fixture.errors[0]));
+        QVERIFY(fixture.autostart.command.isEmpty());
+        QVERIFY(StillRunning(form, fixture));
+
+        MakeSaveWork(fixture);
+        TriggerQuit(form);
+        QCOMPARE(fixture.confirmations.size(), 2);
+        QVERIFY(form.Ended());
+        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), StartupFiles::ValidFile(3));
+    }
+
+    // The autostart write fails after the save: reported, and nothing further happens.
+    void failingAutostartAtQuitStopsBeforeTheRelease() {
+        MainFormFixture fixture;
+        TMainForm& form = StartWithAlerts(fixture, true);
+        fixture.autostart.writeFails = true;
+        TriggerQuit(form);
+        QCOMPARE(fixture.errors, QStringList{QStringLiteral("Failed to set data for 'Corvane'")});
+        QVERIFY(StillRunning(form, fixture));
+    }
+
+    // After the quit, every way in that the window had leads nowhere: the tick, the tray icon,
+    // the alert windows' buttons, the actions and their keys, hotkeys (those already on their
+    // way too), the grid. Under AddressSanitizer a single touch of the freed state fails here.
+    void nothingReachesTheReleasedState() {
+        MainFormFixture fixture;
+        TMainForm& form = StartWithAlerts(fixture);
+        const auto hotkey = fixture.hook.handler;
+        hotkey(platform::WM_ADDTIMER);
+        hotkey(platform::WM_SHOWHIDE);
+        form.aTerminateExecute();
+        QVERIFY(form.Ended());
+
+        QMetaObject::invokeMethod(form.Timer1, "timeout");
+        form.Timer1->start(0);
+        Q_EMIT form.TrayIcom->activated(QSystemTrayIcon::DoubleClick);
+        Q_EMIT form.AlertWndManager->ButtonClick(nullptr, 0);
+        Q_EMIT form.AlertWndManager->ButtonClick(nullptr, 1);
+        for (const int message :
+             {platform::WM_SHOWHIDE, platform::WM_ADDTIMER, platform::WM_ADDCLOCK})
+            hotkey(message);
+        const QList<QAction*> actions = form.findChildren<QAction*>();
+        for (QAction* action : actions)
+            action->trigger();
+        for (const Qt::Key key : {Qt::Key_Q, Qt::Key_S, Qt::Key_L, Qt::Key_E})
+            QTest::keyClick(&form, key, Qt::ControlModifier);
+        QTest::keyClick(&form, Qt::Key_H, Qt::AltModifier);
+        QTest::qWait(50);
+        QCOMPARE(form.cxAlarmView->model()->rowCount(), 0);
+        QVERIFY(!form.cxAlarmView->grab().isNull());
+
+        QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
+        QVERIFY(fixture.errors.isEmpty());
+        QVERIFY(!form.AlertList);
+    }
+
+    // The end of the session saves and agrees; nothing is released and autostart stays as it
+    // was. A failing save is shown and the session is refused.
+    void sessionEndSaves() {
+        MainFormFixture fixture;
+        TMainForm& form = StartWithAlerts(fixture, true);
+        form.AlertList->Delete(2);
+        const QByteArray expected = ExpectedBytes(form);
+        QVERIFY(form.WMQueryEndSession());
+        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), expected);
+        QVERIFY(fixture.autostart.command.isEmpty());
+        QVERIFY(fixture.hook.installed);
+        QVERIFY(form.AlertList && form.AlertDataSource && form.RegOperation);
+
+        MakeSaveFail(fixture);
+        QVERIFY(!form.WMQueryEndSession());
+        QCOMPARE(fixture.errors.size(), 1);
+        QVERIFY(form.AlertList);
+    }
+
+    // SIGTERM and SIGHUP, through the real self-pipe: the list is saved and the program ends.
+    void endSignalSavesAndEnds_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void endSignalSavesAndEnds() {
+        QFETCH(int, signal);
+        MainFormFixture fixture;
+        fixture.signalSessionEnd = true;
+        TMainForm& form = StartWithAlerts(fixture);
+        form.AlertList->Delete(0);
+        const QByteArray expected = ExpectedBytes(form);
+        QVERIFY(std::raise(signal) == 0);
+        QTRY_VERIFY(form.Ended());
+        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), expected);
+        QVERIFY(fixture.errors.isEmpty());
+    }
+
+    // The session ends while start-up still shows the error of a bad line: the alerts read so
+    // far are saved, and the window says the program has ended, so that the event loop is not
+    // started at all.
+    void endSignalDuringStartUpErrorBox() {
+        QByteArray bytes = StartupFiles::ValidFile(2);
+        bytes += "2;no date;broken\r\n";
+        MainFormFixture fixture({}, bytes, true);
+        fixture.signalSessionEnd = true;
+        QStringList shown;
+        Boxes::SetAnswererForTesting({[&](const QString& text) {
+                                          shown.append(text);
+                                          std::raise(SIGTERM);
+                                          QTRY_COMPARE(
+                                              StartupFiles::ReadFile(fixture.DataFilePath()),
+                                              StartupFiles::ValidFile(2));
+                                      },
+                                      {}});
+        TMainForm& form = fixture.Create();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(form.Ended());
+    }
+
+    // A save that fails on the signal: shown, and the program keeps running; the next signal
+    // after the cause is gone ends it.
+    void failingSaveOnSignalKeepsRunning() {
+        MainFormFixture fixture;
+        fixture.signalSessionEnd = true;
+        TMainForm& form = StartWithAlerts(fixture);
+        MakeSaveFail(fixture);
+        QVERIFY(std::raise(SIGTERM) == 0);
+        QTRY_COMPARE(fixture.errors.size(), 1);
+        QVERIFY(StillRunning(form, fixture));
+
+        MakeSaveWork(fixture);
+        QVERIFY(std::raise(SIGHUP) == 0);
+        QTRY_VERIFY(form.Ended());
+        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), StartupFiles::ValidFile(3));
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TestShutdown test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_shutdown.moc"
