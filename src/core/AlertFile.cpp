@@ -14,20 +14,6 @@
 #include <vector>
 
 namespace {
-char16_t* WriteDecimal(char16_t* out, int value) {
-    char16_t digits[12];
-    int n = 12;
-    auto magnitude = static_cast<unsigned>(value);
-    if (value < 0)
-        magnitude = 0u - magnitude;
-    do {
-        digits[--n] = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (value < 0)
-        digits[--n] = u'-';
-    return std::copy(digits + n, digits + 12, out);
-}
 
 // The most characters WriteLine writes for an alert.
 qsizetype MaxLineLength(const TAlert& alert, const RegionalFormat& format) {
@@ -37,7 +23,7 @@ qsizetype MaxLineLength(const TAlert& alert, const RegionalFormat& format) {
 // Writes the alert's line, "ID;date-time;subject", optionally with its CR LF; returns its end.
 char16_t* WriteLine(char16_t* out, const TAlert& alert, const RegionalFormat& format,
                     bool lineEnd) {
-    out = WriteDecimal(out, alert.ID());
+    out = WriteNumber(out, alert.ID(), 1);
     *out++ = u';';
     out = format.Write(out, alert.AlarmDateTimie());
     *out++ = u';';

@@ -44,6 +44,32 @@ bool HasAmPm(const QString& format) {
     return false;
 }
 
+char16_t* WriteText(char16_t* out, const QString& text) {
+    const char16_t* source = reinterpret_cast<const char16_t*>(text.constData());
+    return std::copy(source, source + text.size(), out);
+}
+
+// Year, month and day of a date: by days since 1 March of year 0 for the years from 1 AD on
+// (cheaper than QDate's general calendar), by QDate before.
+void CivilDate(QDate date, int& y, int& m, int& d) {
+    const qint64 jd = date.toJulianDay();
+    constexpr qint64 Mar1Year0 = 1721120; // Julian day of 1 March, year 0 (Gregorian)
+    if (!date.isValid() || jd < 1721426 /* 1 January 1 AD */ || jd > 5373484 /* 31.12.9999 */) {
+        date.getDate(&y, &m, &d);
+        return;
+    }
+    const auto z = static_cast<int>(jd - Mar1Year0);
+    const int era = z / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+} // namespace
+
 char16_t* WriteNumber(char16_t* out, int value, int minDigits) {
     // The common cases first: a field of one or two digits, a four-digit year.
     if (value >= 0 && value < 100 && minDigits <= 2) {
@@ -75,32 +101,6 @@ char16_t* WriteNumber(char16_t* out, int value, int minDigits) {
         digits[--n] = u'-';
     return std::copy(digits + n, digits + 12, out);
 }
-
-char16_t* WriteText(char16_t* out, const QString& text) {
-    const char16_t* source = reinterpret_cast<const char16_t*>(text.constData());
-    return std::copy(source, source + text.size(), out);
-}
-
-// Year, month and day of a date: by days since 1 March of year 0 for the years from 1 AD on
-// (cheaper than QDate's general calendar), by QDate before.
-void CivilDate(QDate date, int& y, int& m, int& d) {
-    const qint64 jd = date.toJulianDay();
-    constexpr qint64 Mar1Year0 = 1721120; // Julian day of 1 March, year 0 (Gregorian)
-    if (!date.isValid() || jd < 1721426 /* 1 January 1 AD */ || jd > 5373484 /* 31.12.9999 */) {
-        date.getDate(&y, &m, &d);
-        return;
-    }
-    const auto z = static_cast<int>(jd - Mar1Year0);
-    const int era = z / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-}
-} // namespace
 
 QString RoundTripFormat(const QString& format) {
     QString out;

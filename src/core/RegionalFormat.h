@@ -22,6 +22,10 @@
 // removed and every two-digit year "yy" widened to "yyyy". Quoted text is left as it is.
 QString RoundTripFormat(const QString& format);
 
+// Writes value in decimal at out, with at least minDigits digits (leading zeros), a minus sign
+// before a negative value; returns the position after the last character written.
+char16_t* WriteNumber(char16_t* out, int value, int minDigits);
+
 class RegionalFormat {
 public:
     // The user's short date and long time formats, names from the same locale.

@@ -1,4 +1,7 @@
-// The global hotkeys' side of the main window: the three messages and what they do.
+// The global hotkeys' side of the main window: the three messages and what they do. The hook
+// queues them as events of their own, so each action runs after the hook's callback returned.
+// A message still on its way when the quit sequence has released the working state does
+// nothing.
 
 #include "gui/MainFrm.h"
 
@@ -21,13 +24,16 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::WMShowHide() {
-    ToggleMainWindow();
+    if (AlertList)
+        ToggleMainWindow();
 }
 
 void TMainForm::WMAddTimer() {
-    aAddTimerExecute();
+    if (AlertList)
+        aAddTimerExecute();
 }
 
 void TMainForm::WMAddClock() {
-    aAddClockExecute();
+    if (AlertList)
+        aAddClockExecute();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // System-wide hotkeys. A backend observes every key event of the desktop without taking any away
-// from the application that has the focus, and reports a hotkey as the message number of its
-// action after the event has been passed on.
+// from the application that has the focus, and reports a hotkey to its handler as the message
+// number of its action (see HotkeyDecision.h for which events are hotkeys). The handler is called
+// while the backend is handling the event: it only queues the action, which runs afterwards.
 
 #include <functional>
 #include <memory>
