@@ -7,10 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
-# PENDING: Shift+F2 reaches the add command once the global hotkeys land; until then the
-# keyboard part opens the dialog from the toolbar as well.
-HOTKEYS=${HOTKEYS:-0}
-
 # click_at <x,y,w,h>: clicks the middle of that rectangle.
 click_at() {
   local x y w h; IFS=, read -r x y w h <<<"$1"
@@ -54,11 +50,7 @@ e2e_expect 5 stayOnTop 1
 expect_row 1 30 "Stretch"
 
 # --- the keyboard: Shift+F2 opens the dialog
-if ((HOTKEYS)); then
-  xdotool key shift+F2
-else
-  click_state dxBarButton3
-fi
+xdotool key shift+F2
 e2e_expect 5 modal "New alert"
 e2e_expect 5 stayOnTop 0
 xdotool type --delay 50 "0"
