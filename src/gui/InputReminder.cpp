@@ -159,12 +159,14 @@ bool RaiseOpenAlertDialog() {
     return true;
 }
 
-bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode) {
+bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode, QWidget* owner) {
     // One dialog at a time: a request while one is open only brings it forward.
     if (RaiseOpenAlertDialog())
         return false;
 
-    const auto dialog = std::make_unique<TNewAlertFrm>();
+    const auto dialog = std::make_unique<TNewAlertFrm>(owner);
+    if (owner)
+        dialog->setWindowModality(Qt::WindowModal);
     NewAlertFrm = dialog.get();
     // Declared after the dialog, so on every way out the pointer is cleared before it is freed.
     const struct Release {

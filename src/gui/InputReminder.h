@@ -54,8 +54,9 @@ TDateTime MinutesToTime(int minutes);
 // and subject have then been set. False when cancelled: the alert is untouched. The caller keeps
 // ownership of the alert. A minutes field that does not hold a number raises EConvertError and
 // leaves the alert untouched. While a dialog is already open, a further call opens none: it
-// brings the open one to the front and returns false.
-bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode);
+// brings the open one to the front and returns false. Given an owner, the dialog is modal to that
+// window only, so that the program's other windows (the alert pop-ups) keep working meanwhile.
+bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode, QWidget* owner = nullptr);
 
 // Brings the open dialog to the front. False when no dialog is open.
 bool RaiseOpenAlertDialog();

@@ -120,7 +120,7 @@ void TMainForm::AddAlert(TAlertDialogMode mode) {
         return;
     const OutOfTopBand outOfTopBand(*this);
     auto alert = std::make_unique<TAlert>(AlertList->NextID());
-    if (ShowAlertDialog(*alert, mode)) {
+    if (ShowAlertDialog(*alert, mode, this)) {
         AlertList->Add(std::move(alert));
         AlertDataSource->DataChanged();
     }
@@ -136,7 +136,7 @@ void TMainForm::EditAlert(TAlert& alert) {
     TAlert edited(alert.ID());
     edited.SetAlarmDateTimie(alert.AlarmDateTimie());
     edited.SetTemat(alert.Temat());
-    if (!ShowAlertDialog(edited, dmEdit))
+    if (!ShowAlertDialog(edited, dmEdit, this))
         return;
     TAlert* const target = AlertList ? AlertWithSerial(*AlertList, serial) : nullptr;
     if (!target)

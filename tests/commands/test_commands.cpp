@@ -5,7 +5,10 @@
 #include "DialogDriver.h"
 #include "Fakes.h"
 #include "core/Errors.h"
+#include "gui/widgets/AlertPopup.h"
+#include "gui/widgets/AlertWindowManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -284,6 +287,31 @@ private Q_SLOTS:
         QVERIFY(OnTop(form));
         QCOMPARE(Alerts(*form.AlertList),
                  (QStringList{QStringLiteral("1 a"), QStringLiteral("2 b")}));
+    }
+
+    // While the dialog is open, an alert that falls due still pops up and its delete button,
+    // pressed through the window system, deletes it: the dialog holds only the main window.
+    void alertWindowsWorkWhileDialogOpen() {
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        form.show();
+        AddThroughDialog(form, QStringLiteral("due"), 0);
+        fixture.SetNow(Noon + MinutesToTime(1));
+        bool deleted = false;
+        WhenDialogOpens([&](TNewAlertFrm& dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            form.Timer1Timer();
+            QCOMPARE(form.AlertWndManager->Count(), 1);
+            TAlertPopup* popup = form.AlertWndManager->Items(0)->Popup();
+            QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
+            const QAbstractButton* button = popup->WindowButton(0);
+            QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(popup, button->rect().center()));
+            deleted = form.AlertList->Count() == 0;
+            dialog.reject();
+        });
+        form.aAddTimerExecute();
+        QVERIFY(deleted);
     }
 
     // Ctrl+L appends the file's alerts. Into an empty list they keep the file's numbering; into
