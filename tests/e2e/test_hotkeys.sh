@@ -84,49 +84,44 @@ e2e_expect 5 visible 0
 # Shift+F2 opens the dialog on its timer page while the main window stays hidden. A further
 # request while it is open brings it to the front instead of opening another. OK adds the alert,
 # due the typed minutes from now (the timer page's way).
-# PENDING: the alert dialog lands with the commands; until then it is a stub that opens nothing,
-# and this part stays off.
-DIALOG_READY=0
-if ((DIALOG_READY)); then
-  # (the window's name on X11 carries the program's name after the title)
-  dialog_has_focus() { [[ $(xdotool getwindowfocus getwindowname) == "New alert"* ]]; }
-  # whether the dialog is stacked above the key log window (xwininfo lists the top one first)
-  dialog_above_log() {
-    xwininfo -root -children | grep -m 1 -E '"(corvane-e2e-keylog|New alert)' | grep -q '"New alert'
-  }
-  focus_log
-  chord Shift_L F2
-  expect_typed "down Shift_L" "down F2" "up F2" "up Shift_L"
-  e2e_expect 5 modal "New alert"
-  e2e_expect 1 visible 0
-  e2e_wait 5 dialog_has_focus || e2e_fail "the dialog did not get the focus"
-  e2e_screenshot hotkeys-dialog
-  focus_log
-  xdotool windowraise "$LOGWIN"
-  e2e_wait 5 eval '! dialog_above_log' || e2e_fail "the key log window did not come up"
-  chord Shift_L F3
-  expect_typed "down Shift_L" "down F3" "up F3" "up Shift_L"
-  e2e_wait 5 dialog_above_log || e2e_fail "the open dialog did not come to the front"
-  dialogs=$(xdotool search --onlyvisible --name '^New alert' | wc -l)
-  [[ $dialogs == 1 ]] || e2e_fail "$dialogs alert dialogs are open"
-  e2e_expect 1 modal "New alert"
-  # Without a window manager the X server ignores the dialog's own request for the focus here: it
-  # carries the time of the program's last X event, older than the key log's focus change. So
-  # the focus is handed back as a window manager would.
-  DIALOG=$(xdotool search --onlyvisible --name '^New alert' | head -n 1)
-  xdotool windowfocus --sync "$DIALOG"
-  due=$(date -d '10 minutes' +%H:%M)
-  xdotool type --delay 20 "10"
-  xdotool key Tab
-  xdotool type --delay 20 "Tea is ready"
-  xdotool key Return
-  e2e_expect 5 modal ""
-  e2e_expect 5 rows 1
-  # (the minute may turn between typing and reading the clock here)
-  e2e_rows | grep -qxE "1\|($due|$(date -d '10 minutes' +%H:%M))\|Tea is ready" ||
-    e2e_fail "no row '1|$due|Tea is ready' in: $(e2e_rows | tr '\n' ' ')"
-  e2e_expect 1 visible 0
-fi
+# (the window's name on X11 carries the program's name after the title)
+dialog_has_focus() { [[ $(xdotool getwindowfocus getwindowname) == "New alert"* ]]; }
+# whether the dialog is stacked above the key log window (xwininfo lists the top one first)
+dialog_above_log() {
+  xwininfo -root -children | grep -m 1 -E '"(corvane-e2e-keylog|New alert)' | grep -q '"New alert'
+}
+focus_log
+chord Shift_L F2
+expect_typed "down Shift_L" "down F2" "up F2" "up Shift_L"
+e2e_expect 5 modal "New alert"
+e2e_expect 1 visible 0
+e2e_wait 5 dialog_has_focus || e2e_fail "the dialog did not get the focus"
+e2e_screenshot hotkeys-dialog
+focus_log
+xdotool windowraise "$LOGWIN"
+e2e_wait 5 eval '! dialog_above_log' || e2e_fail "the key log window did not come up"
+chord Shift_L F3
+expect_typed "down Shift_L" "down F3" "up F3" "up Shift_L"
+e2e_wait 5 dialog_above_log || e2e_fail "the open dialog did not come to the front"
+dialogs=$(xdotool search --onlyvisible --name '^New alert' | wc -l)
+[[ $dialogs == 1 ]] || e2e_fail "$dialogs alert dialogs are open"
+e2e_expect 1 modal "New alert"
+# Without a window manager the X server ignores the dialog's own request for the focus here: it
+# carries the time of the program's last X event, older than the key log's focus change. So
+# the focus is handed back as a window manager would.
+DIALOG=$(xdotool search --onlyvisible --name '^New alert' | head -n 1)
+xdotool windowfocus --sync "$DIALOG"
+due=$(date -d '10 minutes' +%H:%M)
+xdotool type --delay 20 "10"
+xdotool key Tab
+xdotool type --delay 20 "Tea is ready"
+xdotool key Return
+e2e_expect 5 modal ""
+e2e_expect 5 rows 1
+# (the minute may turn between typing and reading the clock here)
+e2e_rows | grep -qxE "1\|($due|$(date -d '10 minutes' +%H:%M))\|Tea is ready" ||
+  e2e_fail "no row '1|$due|Tea is ready' in: $(e2e_rows | tr '\n' ' ')"
+e2e_expect 1 visible 0
 kill "$CORVANE_PID"
 
 # hotkeys_off <what>: the program said exactly once that the hotkeys are off, and runs on.

@@ -1,10 +1,14 @@
 // The main window's side of the global hotkeys: the hook's messages reach it through the fake
 // hook, run after the hook's callback has returned, and stop with the quit sequence.
 
+#include "DialogDriver.h"
 #include "Fakes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 class TestHotkeysMainForm : public QObject {
     Q_OBJECT
@@ -26,6 +30,51 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
         QCoreApplication::sendPostedEvents();
         QVERIFY(!form.isVisible());
+    }
+
+    // The add messages open the dialog on their page while the main window stays hidden; a
+    // further message while it is open opens no second dialog; OK adds the alert.
+    void addMessagesOpenTheDialog_data() {
+        QTest::addColumn<int>("message");
+        QTest::addColumn<bool>("timerPage");
+        QTest::newRow("add timer") << int{platform::WM_ADDTIMER} << true;
+        QTest::newRow("add clock") << int{platform::WM_ADDCLOCK} << false;
+    }
+    void addMessagesOpenTheDialog() {
+        QFETCH(int, message);
+        QFETCH(bool, timerPage);
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        int dialogs = 0;
+        // Queued first, so that the dialog is open when the steps run.
+        fixture.hook.handler(message);
+        WhenDialogOpens([&](TNewAlertFrm& dialog) {
+            QVERIFY(!form.isVisible());
+            QCOMPARE(dialog.pgcMainPager->currentWidget(),
+                     timerPage ? dialog.cxTabSheet1 : dialog.cxTabSheet2);
+            fixture.hook.handler(platform::WM_ADDTIMER);
+            fixture.hook.handler(platform::WM_ADDCLOCK);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(NewAlertFrm, &dialog);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                dialogs += qobject_cast<TNewAlertFrm*>(window) && window->isVisible() ? 1 : 0;
+            QLineEdit* subject = timerPage ? dialog.teMessage : dialog.teHourMessage;
+            if (timerPage)
+                QTest::keyClicks(dialog.teTimer, QStringLiteral("10"));
+            else
+                dialog.teHour->setTime(QTime(13, 30));
+            QTest::keyClicks(subject, QStringLiteral("tea"));
+            QTest::keyClick(subject, Qt::Key_Return);
+        });
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!NewAlertFrm);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.AlertList->Count(), 1);
+        QCOMPARE(form.AlertList->Alerts(0)->Temat(), QStringLiteral("tea"));
+        // 12:00 now: ten minutes later, or 13:30 today
+        QCOMPARE(form.AlertList->Alerts(0)->AlarmDateTimie(),
+                 timerPage ? 45356.5 + MinutesToTime(10) : 45356.0 + 13.5 / 24);
     }
 
     void messagesAfterTheQuitDoNothing_data() {
