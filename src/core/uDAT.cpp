@@ -67,3 +67,10 @@ int IndexOfAlertID(const TAlertList& list, int ID) {
             result = i;
     return result;
 }
+
+int PositionOfSerial(const TAlertList& list, qint64 serial) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.GetAlert(i)->Serial() == serial)
+            return i;
+    return -1;
+}

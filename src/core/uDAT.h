@@ -69,3 +69,6 @@ private:
 
 // The position of the last alert carrying ID, 0 when none does.
 int IndexOfAlertID(const TAlertList& list, int ID);
+
+// The position of the alert with that serial, -1 when it is no longer in the list.
+int PositionOfSerial(const TAlertList& list, qint64 serial);

@@ -20,14 +20,6 @@
 #include <vector>
 
 namespace {
-// The position of the alert with that serial, -1 when it is no longer in the list.
-int PositionOfSerial(const TAlertList& list, qint64 serial) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.GetAlert(i)->Serial() == serial)
-            return i;
-    return -1;
-}
-
 constexpr int TimeShiftMinutes[] = {-5, -10, 5, 10};
 
 // IndexOfAlertID for every ID of a list at once: the last position that carries each ID, made

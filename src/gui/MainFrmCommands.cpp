@@ -35,14 +35,6 @@ private:
     QWidget& FWindow;
 };
 
-// The alert with that serial, nullptr once it has left the list.
-TAlert* AlertWithSerial(const TAlertList& list, qint64 serial) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.Alerts(i)->Serial() == serial)
-            return list.Alerts(i);
-    return nullptr;
-}
-
 // A load appends the file's alerts and numbers them by their line from 0. When alerts were
 // already held, those numbers can repeat IDs in use, and edit and delete would then find the
 // wrong alert; so the appended alerts get fresh IDs above every ID in use and NextID moves past
@@ -138,11 +130,11 @@ void TMainForm::EditAlert(TAlert& alert) {
     edited.SetTemat(alert.Temat());
     if (!ShowAlertDialog(edited, dmEdit, this))
         return;
-    TAlert* const target = AlertList ? AlertWithSerial(*AlertList, serial) : nullptr;
-    if (!target)
+    const int position = AlertList ? PositionOfSerial(*AlertList, serial) : -1;
+    if (position < 0)
         return;
-    target->SetAlarmDateTimie(edited.AlarmDateTimie());
-    target->SetTemat(edited.Temat());
+    AlertList->Alerts(position)->SetAlarmDateTimie(edited.AlarmDateTimie());
+    AlertList->Alerts(position)->SetTemat(edited.Temat());
     AlertDataSource->DataChanged();
 }
 
