@@ -23,13 +23,7 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(form));
     }
     TAlert& Add(int id, const QString& subject, TDateTime when) {
-        auto alert = std::make_unique<TAlert>(id);
-        alert->SetTemat(subject);
-        alert->SetAlarmDateTimie(when);
-        TAlert& added = *alert;
-        form->AlertList->Add(std::move(alert));
-        form->AlertDataSource->DataChanged();
-        return added;
+        return AddAlertTo(*form, id, subject, when);
     }
     // The row the user sees with that subject.
     int RowOf(const QString& subject) const {

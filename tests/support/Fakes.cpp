@@ -17,6 +17,16 @@ void FakeAutostartStore::Write(const QString& executablePath) {
     FState.command = executablePath;
 }
 
+TAlert& AddAlertTo(TMainForm& form, int id, const QString& subject, TDateTime when) {
+    auto alert = std::make_unique<TAlert>(id);
+    alert->SetTemat(subject);
+    alert->SetAlarmDateTimie(when);
+    TAlert& added = *alert;
+    form.AlertList->Add(std::move(alert));
+    form.AlertDataSource->DataChanged();
+    return added;
+}
+
 MainFormFixture::MainFormFixture(QStringList args, const QByteArray& dataFile, bool writeDataFile)
     : arguments(std::move(args)) {
     if (writeDataFile) {

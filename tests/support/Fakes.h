@@ -62,6 +62,9 @@ private:
     State& FState;
 };
 
+// Adds an alert to the window's list, as the commands do, and refreshes the grid.
+TAlert& AddAlertTo(TMainForm& form, int id, const QString& subject, TDateTime when);
+
 // A main window over a temporary folder (which holds alert.data), with fake services whose
 // state the test can read and change, and a clock the test sets.
 class MainFormFixture {
