@@ -1,7 +1,7 @@
 // The program: the application object, the main window with the real operating-system services,
 // and the event loop.
 
-#include "core/Funkcje.h"
+#include "core/DataLocation.h"
 #include "gui/Application.h"
 #include "gui/MainFrm.h"
 #include "gui/TestProbe.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     services.keyboardHook = platform::CreateKeyboardHook();
     services.autostart = platform::CreateAutostartStore();
     services.sessionEnd = platform::CreateSessionEnd();
-    services.appDir = GetAppDir();
+    services.appDir = AlertDataDir();
     services.executablePath = QCoreApplication::applicationFilePath();
     services.arguments = QCoreApplication::arguments().mid(1);
     services.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
