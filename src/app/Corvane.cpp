@@ -5,6 +5,7 @@
 #include "gui/Application.h"
 #include "gui/MainFrm.h"
 #include "gui/TestProbe.h"
+#include "platform/Backends.h"
 
 #include <QIcon>
 #include <QSystemTrayIcon>

@@ -1,6 +1,6 @@
 #include "core/trayClass.h"
 
-#include "platform/AutostartStore.h"
+#include "core/platform/AutostartStore.h"
 
 TRegOperation::TRegOperation(platform::AutostartStore& store, QString executablePath)
     : FStore(store), FExecutablePath(std::move(executablePath)) {}

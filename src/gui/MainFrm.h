@@ -7,13 +7,13 @@
 // MainFrmCommands.cpp (the commands) and MainFrmHotkeys.cpp (the global hotkeys).
 
 #include "core/AlertDataSource.h"
+#include "core/platform/AutostartStore.h"
+#include "core/platform/KeyboardHook.h"
+#include "core/platform/SessionEnd.h"
+#include "core/platform/Sound.h"
 #include "core/trayClass.h"
 #include "core/uDAT.h"
 #include "gui/InputReminder.h"
-#include "platform/AutostartStore.h"
-#include "platform/KeyboardHook.h"
-#include "platform/SessionEnd.h"
-#include "platform/Sound.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -21,7 +21,7 @@
 // difference, pressed after it they end the chord. An F key alone, or after the right Shift,
 // finds the bit clear.
 
-#include "platform/KeyboardHook.h"
+#include "core/platform/KeyboardHook.h"
 
 #include <cstdint>
 #include <optional>

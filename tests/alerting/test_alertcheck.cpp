@@ -1,6 +1,7 @@
 // The due-alert check and the alert windows' buttons, driven tick by tick with a set clock.
 
 #include "Fakes.h"
+#include "TestConstants.h"
 #include "gui/widgets/AlertPopup.h"
 #include "gui/widgets/AlertWindowManager.h"
 
@@ -11,7 +12,7 @@
 #include <QTimer>
 
 namespace {
-constexpr TDateTime Now = 45356.5; // the fixture's clock: 5 March 2024, 12:00
+constexpr TDateTime Now = fixture::Now;
 constexpr TDateTime OneMs = 1.0 / MSecsPerDay;
 
 class Check {

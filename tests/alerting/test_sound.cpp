@@ -1,7 +1,8 @@
 // The warning sound of this system: it plays, with ALSA writing into a file in place of a sound
 // card, and a burst of requests neither holds the caller nor stops the sound from coming.
 
-#include "platform/Sound.h"
+#include "core/platform/Sound.h"
+#include "platform/Backends.h"
 
 #include <QDir>
 #include <QFile>

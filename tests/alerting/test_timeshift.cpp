@@ -2,6 +2,7 @@
 // overdue rows.
 
 #include "Fakes.h"
+#include "TestConstants.h"
 #include "gui/widgets/TimeShiftDelegate.h"
 
 #include <QSortFilterProxyModel>
@@ -10,7 +11,7 @@
 #include <QTimer>
 
 namespace {
-constexpr TDateTime Now = 45356.5; // the fixture's clock: 5 March 2024, 12:00
+constexpr TDateTime Now = fixture::Now;
 constexpr TDateTime OneMs = 1.0 / MSecsPerDay;
 
 class Grid {

@@ -3,7 +3,8 @@
 
 #include "DesktopFileValidate.h"
 #include "core/Errors.h"
-#include "platform/AutostartStore.h"
+#include "core/platform/AutostartStore.h"
+#include "platform/Backends.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,10 @@
 
 #include "DesktopFileValidate.h"
 #include "Fakes.h"
+#include "TestConstants.h"
 #include "core/Errors.h"
 #include "gui/Boxes.h"
+#include "platform/Backends.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +32,7 @@ void WriteOneAlert(const QString& path) {
     TAlertList list;
     auto alert = std::make_unique<TAlert>(list.NextID());
     alert->SetTemat(QStringLiteral("call Ann"));
-    alert->SetAlarmDateTimie(45356.75);
+    alert->SetAlarmDateTimie(fixture::Day + 0.75);
     list.Add(std::move(alert));
     list.SaveToFile(path);
 }
@@ -58,7 +60,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("ticked");
         QTest::newRow("no entry") << QString() << false;
-        QTest::newRow("this program") << QStringLiteral("/opt/corvane/corvane") << true;
+        QTest::newRow("this program") << fixture::ExecutablePath() << true;
         QTest::newRow("another copy") << QStringLiteral("/home/ann/old/corvane") << true;
     }
     void boxMirrorsTheEntry() {
@@ -79,7 +81,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tick");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("after");
-        const QString self = QStringLiteral("/opt/corvane/corvane");
+        const QString self = fixture::ExecutablePath();
         const QString other = QStringLiteral("/home/ann/old/corvane");
         QTest::newRow("ticked, no entry") << QString() << true << true << self;
         QTest::newRow("ticked, another copy") << other << true << true << self;
@@ -110,7 +112,7 @@ private Q_SLOTS:
     void endOfSessionLeavesAutostart_data() {
         QTest::addColumn<QString>("before");
         QTest::newRow("no entry, box ticked") << QString();
-        QTest::newRow("entry, box cleared") << QStringLiteral("/opt/corvane/corvane");
+        QTest::newRow("entry, box cleared") << fixture::ExecutablePath();
     }
     void endOfSessionLeavesAutostart() {
         QFETCH(QString, before);
@@ -177,7 +179,7 @@ private Q_SLOTS:
         fixture.autostart.writeFails = false;
         RunHandler([&] { form.aTerminateExecute(); });
         QCOMPARE(fixture.errors.size(), 1);
-        QCOMPARE(fixture.autostart.command, QStringLiteral("/opt/corvane/corvane"));
+        QCOMPARE(fixture.autostart.command, fixture::ExecutablePath());
         QVERIFY(!form.AlertList);
     }
 

@@ -4,6 +4,7 @@
 
 #include "DialogDriver.h"
 #include "Fakes.h"
+#include "TestConstants.h"
 #include "core/Errors.h"
 #include "gui/widgets/AlertPopup.h"
 #include "gui/widgets/AlertWindowManager.h"
@@ -20,7 +21,7 @@
 #include <set>
 
 namespace {
-constexpr TDateTime Noon = 45356.5; // 5 March 2024, 12:00
+constexpr TDateTime Noon = fixture::Now;
 
 bool OnTop(const QWidget& window) {
     const bool widget = window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(Subjects(*form.AlertList), expected);
         QCOMPARE(form.AlertList->Alerts(int(position))->ID(), int(position) + 1);
         QCOMPARE(form.AlertList->Alerts(int(position))->AlarmDateTimie(),
-                 45356 + (18 * 60 + 15) / 1440.0);
+                 fixture::Day + (18 * 60 + 15) / 1440.0);
 
         FocusRow(form, chosen + u'!');
         form.aDeleteExecute();

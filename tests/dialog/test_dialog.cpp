@@ -2,6 +2,7 @@
 // alert for each way of filling it in, and what it leaves alone.
 
 #include "DialogDriver.h"
+#include "TestConstants.h"
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/uDAT.h"
@@ -19,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-constexpr TDateTime Noon = 45356.5; // 5 March 2024, 12:00
+constexpr TDateTime Noon = fixture::Now;
 constexpr TDateTime Tomorrow = 45357;
 
 TDateTime At(TDateTime day, int hour, int minute, int second = 0) {
@@ -215,17 +216,18 @@ private Q_SLOTS:
         const QString none;
         const QString tea = QStringLiteral("tea");
         QTest::newRow("left at 00:00 is today at midnight")
-            << dmClock << Noon << none << tea << At(45356, 0, 0) << tea;
+            << dmClock << Noon << none << tea << At(fixture::Day, 0, 0) << tea;
         QTest::newRow("23:59 at 00:05 is almost a day ahead")
-            << dmClock << At(45356, 0, 5) << QStringLiteral("23:59") << tea << At(45356, 23, 59)
-            << tea;
-        QTest::newRow("typed without the colon")
-            << dmClock << Noon << QStringLiteral("0730") << none << At(45356, 7, 30) << QString();
+            << dmClock << At(fixture::Day, 0, 5) << QStringLiteral("23:59") << tea
+            << At(fixture::Day, 23, 59) << tea;
+        QTest::newRow("typed without the colon") << dmClock << Noon << QStringLiteral("0730")
+                                                 << none << At(fixture::Day, 7, 30) << QString();
         QTest::newRow("edit unchanged moves to today")
-            << dmEdit << Noon << none << none << At(45356, 8, 0, 17) << QStringLiteral("dentist");
+            << dmEdit << Noon << none << none << At(fixture::Day, 8, 0, 17)
+            << QStringLiteral("dentist");
         QTest::newRow("edit with a typed time has no seconds")
             << dmEdit << Noon << QStringLiteral("09:45") << QStringLiteral(" again")
-            << At(45356, 9, 45) << QStringLiteral("dentist again");
+            << At(fixture::Day, 9, 45) << QStringLiteral("dentist again");
     }
     void clockPage() {
         QFETCH(TAlertDialogMode, mode);

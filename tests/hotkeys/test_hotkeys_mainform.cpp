@@ -3,6 +3,7 @@
 
 #include "DialogDriver.h"
 #include "Fakes.h"
+#include "TestConstants.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(form.AlertList->Alerts(0)->Temat(), QStringLiteral("tea"));
         // 12:00 now: ten minutes later, or 13:30 today
         QCOMPARE(form.AlertList->Alerts(0)->AlarmDateTimie(),
-                 timerPage ? 45356.5 + MinutesToTime(10) : 45356.0 + 13.5 / 24);
+                 timerPage ? fixture::Now + MinutesToTime(10) : fixture::Day + 13.5 / 24);
     }
 
     void messagesAfterTheQuitDoNothing_data() {

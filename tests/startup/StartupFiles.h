@@ -2,6 +2,7 @@
 // Data files for the start-up and shutdown tests, written by the alert store itself, so that
 // they hold whatever the file format is under the test's locale.
 
+#include "TestConstants.h"
 #include "core/uDAT.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ inline void FillList(TAlertList& list, int n) {
     for (int i = 0; i < n; ++i) {
         auto alert = std::make_unique<TAlert>(i);
         alert->SetTemat(QStringLiteral("Alert %1").arg(i));
-        alert->SetAlarmDateTimie(45356.0 + 14.5 / 24 + i / 24.0);
+        alert->SetAlarmDateTimie(fixture::Day + 14.5 / 24 + i / 24.0);
         list.Add(std::move(alert));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "StartupFiles.h"
+#include "TestConstants.h"
 
 #include "core/Errors.h"
 #include "gui/Application.h"
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("entryBefore");
         QTest::addColumn<QString>("entryAfter");
-        const QString exe = QStringLiteral("/opt/corvane/corvane");
+        const QString exe = fixture::ExecutablePath();
         QTest::newRow("ticked, no entry") << true << QString() << exe;
         QTest::newRow("ticked, old entry") << true << QStringLiteral("/old/corvane") << exe;
         QTest::newRow("clear, entry") << false << exe << QString();

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "StartupFiles.h"
+#include "TestConstants.h"
 
 #include "core/Funkcje.h"
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
 
     void autostartBoxMirrorsTheEntry() {
         MainFormFixture fixture;
-        fixture.autostart.command = QStringLiteral("/opt/corvane/corvane");
+        fixture.autostart.command = fixture::ExecutablePath();
         QVERIFY(fixture.Create().cbxAutostart->isChecked());
         fixture.autostart.command.clear();
         QVERIFY(!fixture.Create().cbxAutostart->isChecked());

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "gui/Boxes.h"
+#include "platform/Backends.h"
 
 #include <QFile>
 

@@ -2,11 +2,12 @@
 // Fakes of the operating-system services for tests that build a main window, and a fixture that
 // builds one over a temporary folder.
 
+#include "TestConstants.h"
 #include "core/Clock.h"
+#include "core/platform/AutostartStore.h"
+#include "core/platform/KeyboardHook.h"
+#include "core/platform/Sound.h"
 #include "gui/MainFrm.h"
-#include "platform/AutostartStore.h"
-#include "platform/KeyboardHook.h"
-#include "platform/Sound.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -89,13 +90,13 @@ public:
     // Runs while an error box is open, as events would in the box's own loop.
     std::function<void()> whileErrorBoxOpen;
     // What the autostart entry starts, and the store it lives in (the fake when empty).
-    QString executablePath = QStringLiteral("/opt/corvane/corvane");
+    QString executablePath = fixture::ExecutablePath();
     std::function<std::unique_ptr<platform::AutostartStore>()> makeAutostartStore;
     QList<bool> confirmAnswers; // answers to the next confirmations, Yes when empty
     QStringList confirmations;  // "title|text" of each confirmation asked
 
 private:
     QTemporaryDir FDir;
-    TDateTime FNow = 45356.5; // 5 March 2024, 12:00
+    TDateTime FNow = fixture::Now;
     std::unique_ptr<TMainForm> FForm;
 };

@@ -6,7 +6,8 @@
 // started on a thread of their own. As with the system sound on Windows, a new sound replaces the
 // one still playing, so requests that arrive while one is being started merge into one.
 
-#include "platform/Sound.h"
+#include "core/platform/Sound.h"
+#include "platform/Backends.h"
 
 #include <canberra.h>
 

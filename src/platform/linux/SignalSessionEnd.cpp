@@ -2,7 +2,8 @@
 // shutdown, or by the user) arrive through a self-pipe and are turned into EndRequested on the
 // GUI thread. The signal handler only writes one byte, which is safe in a handler.
 
-#include "platform/SessionEnd.h"
+#include "core/platform/SessionEnd.h"
+#include "platform/Backends.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

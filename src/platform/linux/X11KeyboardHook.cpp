@@ -3,8 +3,9 @@
 // and the Qt event loop reads them through a socket notifier. Nothing is grabbed: the window
 // that has the focus receives every key as before, and the left Shift is told from the right.
 
+#include "core/platform/KeyboardHook.h"
+#include "platform/Backends.h"
 #include "platform/HotkeyDecision.h"
-#include "platform/KeyboardHook.h"
 
 #include <QSocketNotifier>
 #include <cstdio>

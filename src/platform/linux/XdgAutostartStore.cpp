@@ -2,7 +2,8 @@
 // ($XDG_CONFIG_HOME/autostart, by default ~/.config/autostart), which the session starts at
 // logon. Every call finds the folder anew and touches no other file in it.
 
-#include "platform/AutostartStore.h"
+#include "core/platform/AutostartStore.h"
+#include "platform/Backends.h"
 
 #include "core/Errors.h"
 #include "platform/linux/DesktopEntry.h"

@@ -2,7 +2,8 @@
 // executable's full path. This file only adapts the Win32 code in RunKey.cpp to the program's
 // strings and errors.
 
-#include "platform/AutostartStore.h"
+#include "core/platform/AutostartStore.h"
+#include "platform/Backends.h"
 
 #include "core/Errors.h"
 #include "platform/win/RunKey.h"

@@ -4,8 +4,9 @@
 // unchanged; a hotkey only hands its message to the handler, which queues the action for the main
 // window so that it runs after the callback has returned.
 
+#include "core/platform/KeyboardHook.h"
+#include "platform/Backends.h"
 #include "platform/HotkeyDecision.h"
-#include "platform/KeyboardHook.h"
 
 #include <windows.h>
 

@@ -1,7 +1,8 @@
 // The warning sound on Windows: the system sound alias "SystemExclamation", played
 // asynchronously; the result is ignored.
 
-#include "platform/Sound.h"
+#include "core/platform/Sound.h"
+#include "platform/Backends.h"
 
 #include <windows.h>
 

@@ -1,7 +1,8 @@
 // The Windows keyboard hook on Windows, or under Wine through run.sh beside this file: injects key
 // chords with SendInput while the hook is installed and checks which messages the hook handed to
 // its handler. Exit status 0 when all are as expected.
-#include "platform/KeyboardHook.h"
+#include "core/platform/KeyboardHook.h"
+#include "platform/Backends.h"
 
 #include <windows.h>
 

@@ -3,7 +3,6 @@
 // asked to terminate), so that the alert list can be saved first.
 
 #include <QObject>
-#include <memory>
 
 namespace platform {
 
@@ -14,8 +13,5 @@ public:
 Q_SIGNALS:
     void EndRequested();
 };
-
-// The backend of this operating system.
-std::unique_ptr<SessionEnd> CreateSessionEnd();
 
 } // namespace platform

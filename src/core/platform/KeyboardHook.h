@@ -1,11 +1,10 @@
 #pragma once
 // System-wide hotkeys. A backend observes every key event of the desktop without taking any away
 // from the application that has the focus, and reports a hotkey to its handler as the message
-// number of its action (see HotkeyDecision.h for which events are hotkeys). The handler is called
-// while the backend is handling the event: it only queues the action, which runs afterwards.
+// number of its action (see platform/HotkeyDecision.h for which events are hotkeys). The handler is
+// called while the backend is handling the event: it only queues the action, which runs afterwards.
 
 #include <functional>
-#include <memory>
 
 namespace platform {
 
@@ -26,8 +25,5 @@ public:
     // Stops observing; harmless when not installed.
     virtual void Remove() = 0;
 };
-
-// The backend of this operating system.
-std::unique_ptr<KeyboardHook> CreateKeyboardHook();
 
 } // namespace platform

@@ -3,7 +3,6 @@
 // the full path of the executable.
 
 #include <QString>
-#include <memory>
 
 namespace platform {
 
@@ -18,8 +17,5 @@ public:
     // Removes the entry; a missing entry is no error, and nothing is reported.
     virtual void Remove() = 0;
 };
-
-// The backend of this operating system.
-std::unique_ptr<AutostartStore> CreateAutostartStore();
 
 } // namespace platform
