@@ -1,6 +1,7 @@
 #include "core/RegionalFormat.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 qsizetype RunLength(const QString& format, qsizetype i) {
@@ -277,87 +278,101 @@ std::vector<RegionalFormat::Token> RegionalFormat::Compile(const QString& format
     return tokens;
 }
 
+const RegionalFormat::KindInfo& RegionalFormat::Info(Kind kind) {
+    static constexpr KindInfo Table[] = {
+        {Kind::Literal, Slot::Text, 0, 0, Form::None},
+        {Kind::Space, Slot::Space, 0, 0, Form::None},
+        {Kind::Day, Slot::Day, 1, 2, Form::None},
+        {Kind::Day2, Slot::Day, 2, 2, Form::None},
+        {Kind::DayNameShort, Slot::DayName, 0, 0, Form::Short},
+        {Kind::DayNameLong, Slot::DayName, 0, 0, Form::Long},
+        {Kind::Month, Slot::Month, 1, 2, Form::None},
+        {Kind::Month2, Slot::Month, 2, 2, Form::None},
+        {Kind::MonthNameShort, Slot::MonthName, 0, 0, Form::Short},
+        {Kind::MonthNameLong, Slot::MonthName, 0, 0, Form::Long},
+        {Kind::Year2, Slot::Year2, 2, 4, Form::None}, // reads four digits too
+        {Kind::Year4, Slot::Year, 4, 4, Form::None},
+        {Kind::Hour12, Slot::Hour12, 1, 2, Form::None},
+        {Kind::Hour12_2, Slot::Hour12, 2, 2, Form::None},
+        {Kind::Hour24, Slot::Hour, 1, 2, Form::None},
+        {Kind::Hour24_2, Slot::Hour, 2, 2, Form::None},
+        {Kind::Minute, Slot::Minute, 1, 2, Form::None},
+        {Kind::Minute2, Slot::Minute, 2, 2, Form::None},
+        {Kind::Second, Slot::Second, 1, 2, Form::None},
+        {Kind::Second2, Slot::Second, 2, 2, Form::None},
+        {Kind::MSecTrimmed, Slot::MSec, 0, 3, Form::None},
+        {Kind::MSec3, Slot::MSec, 3, 3, Form::None},
+        {Kind::AmPmUpper, Slot::AmPm, 0, 0, Form::Upper},
+        {Kind::AmPmLower, Slot::AmPm, 0, 0, Form::Lower},
+    };
+    // Row i describes the kind whose value is i, and every kind has its row.
+    static_assert([] {
+        for (size_t i = 0; i < std::size(Table); ++i)
+            if (static_cast<size_t>(Table[i].kind) != i)
+                return false;
+        return std::size(Table) == static_cast<size_t>(Kind::AmPmLower) + 1;
+    }());
+    return Table[static_cast<size_t>(kind)];
+}
+
 char16_t* RegionalFormat::WritePart(char16_t* out, const std::vector<Token>& tokens, QDate date,
                                     int y, int mo, int d, int h, int mi, int s, int ms) const {
     for (const Token& token : tokens) {
-        switch (token.kind) {
-        case Kind::Literal:
-        case Kind::Space:
+        const KindInfo& info = Info(token.kind);
+        switch (info.slot) {
+        case Slot::Text:
+        case Slot::Space:
             out = WriteText(out, token.text);
             break;
-        case Kind::Day:
-            out = WriteNumber(out, d, 1);
+        case Slot::DayName:
+            out = WriteText(out, DayNames(info.form).value(date.dayOfWeek() - 1));
             break;
-        case Kind::Day2:
-            out = WriteNumber(out, d, 2);
+        case Slot::MonthName:
+            out = WriteText(out, MonthNames(info.form).value(mo - 1));
             break;
-        case Kind::DayNameShort:
-            out = WriteText(out, FDayShort.value(date.dayOfWeek() - 1));
+        case Slot::AmPm:
+            if (info.form == Form::Upper)
+                out = WriteText(out, h < 12 ? FAmUpper : FPmUpper);
+            else
+                out = WriteText(out, h < 12 ? FAmLower : FPmLower);
             break;
-        case Kind::DayNameLong:
-            out = WriteText(out, FDayLong.value(date.dayOfWeek() - 1));
+        case Slot::Day:
+            out = WriteNumber(out, d, info.digits);
             break;
-        case Kind::Month:
-            out = WriteNumber(out, mo, 1);
+        case Slot::Month:
+            out = WriteNumber(out, mo, info.digits);
             break;
-        case Kind::Month2:
-            out = WriteNumber(out, mo, 2);
+        case Slot::Year:
+            out = WriteNumber(out, y, info.digits);
             break;
-        case Kind::MonthNameShort:
-            out = WriteText(out, FMonthShort.value(mo - 1));
+        case Slot::Year2:
+            out = WriteNumber(out, y % 100, info.digits);
             break;
-        case Kind::MonthNameLong:
-            out = WriteText(out, FMonthLong.value(mo - 1));
+        case Slot::Hour:
+            out = WriteNumber(out, h, info.digits);
             break;
-        case Kind::Year2:
-            out = WriteNumber(out, y % 100, 2);
+        case Slot::Hour12:
+            out = WriteNumber(out, h % 12 == 0 ? 12 : h % 12, info.digits);
             break;
-        case Kind::Year4:
-            out = WriteNumber(out, y, 4);
+        case Slot::Minute:
+            out = WriteNumber(out, mi, info.digits);
             break;
-        case Kind::Hour12:
-            out = WriteNumber(out, h % 12 == 0 ? 12 : h % 12, 1);
+        case Slot::Second:
+            out = WriteNumber(out, s, info.digits);
             break;
-        case Kind::Hour12_2:
-            out = WriteNumber(out, h % 12 == 0 ? 12 : h % 12, 2);
-            break;
-        case Kind::Hour24:
-            out = WriteNumber(out, h, 1);
-            break;
-        case Kind::Hour24_2:
-            out = WriteNumber(out, h, 2);
-            break;
-        case Kind::Minute:
-            out = WriteNumber(out, mi, 1);
-            break;
-        case Kind::Minute2:
-            out = WriteNumber(out, mi, 2);
-            break;
-        case Kind::Second:
-            out = WriteNumber(out, s, 1);
-            break;
-        case Kind::Second2:
-            out = WriteNumber(out, s, 2);
-            break;
-        case Kind::MSec3:
-            out = WriteNumber(out, ms, 3);
-            break;
-        case Kind::MSecTrimmed: {
-            // The fraction of the second without trailing zeroes.
-            int value = ms, digits = 3;
-            while (digits > 1 && value % 10 == 0) {
-                value /= 10;
-                --digits;
+        case Slot::MSec: {
+            int value = ms, digits = info.digits;
+            if (digits == 0) {
+                // The fraction of the second without trailing zeroes.
+                digits = 3;
+                while (digits > 1 && value % 10 == 0) {
+                    value /= 10;
+                    --digits;
+                }
             }
             out = WriteNumber(out, value, digits);
             break;
         }
-        case Kind::AmPmUpper:
-            out = WriteText(out, h < 12 ? FAmUpper : FPmUpper);
-            break;
-        case Kind::AmPmLower:
-            out = WriteText(out, h < 12 ? FAmLower : FPmLower);
-            break;
         }
     }
     return out;
@@ -372,25 +387,19 @@ qsizetype RegionalFormat::MaxPartLength(const std::vector<Token>& tokens) const 
     };
     qsizetype length = 0;
     for (const Token& token : tokens) {
-        switch (token.kind) {
-        case Kind::Literal:
-        case Kind::Space:
+        const KindInfo& info = Info(token.kind);
+        switch (info.slot) {
+        case Slot::Text:
+        case Slot::Space:
             length += token.text.size();
             break;
-        case Kind::DayNameShort:
-            length += longest(FDayShort);
+        case Slot::DayName:
+            length += longest(DayNames(info.form));
             break;
-        case Kind::DayNameLong:
-            length += longest(FDayLong);
+        case Slot::MonthName:
+            length += longest(MonthNames(info.form));
             break;
-        case Kind::MonthNameShort:
-            length += longest(FMonthShort);
-            break;
-        case Kind::MonthNameLong:
-            length += longest(FMonthLong);
-            break;
-        case Kind::AmPmUpper:
-        case Kind::AmPmLower:
+        case Slot::AmPm:
             length +=
                 std::max({FAmUpper.size(), FPmUpper.size(), FAmLower.size(), FPmLower.size()});
             break;

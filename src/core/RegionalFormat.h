@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <vector>
 
 // A format string made to round-trip: every time-zone field "t" (with the white space before it)
@@ -86,6 +87,36 @@ private:
         AmPmUpper,
         AmPmLower,
     };
+    // What a kind of token carries: the value it writes and reads, or its own text.
+    enum class Slot : std::uint8_t {
+        Text,
+        Space,
+        Day,
+        DayName,
+        Month,
+        MonthName,
+        Year,
+        Year2, // the year of the century when written
+        Hour,
+        Hour12,
+        Minute,
+        Second,
+        MSec,
+        AmPm,
+    };
+    // Which form of a name a token writes.
+    enum class Form : std::uint8_t { None, Short, Long, Upper, Lower };
+    // One row of the table of token kinds, which the writer, its maximum length and the reader
+    // all follow: what the kind carries, the fewest digits it writes (0: a fraction of the
+    // second without trailing zeroes), the most digits it reads, and the form of its name.
+    struct KindInfo {
+        Kind kind;
+        Slot slot;
+        int digits;
+        int readDigits;
+        Form form;
+    };
+    static const KindInfo& Info(Kind kind);
     struct Token {
         Kind kind;
         QString text; // the literal, for Literal and Space
@@ -106,6 +137,12 @@ private:
                    Fields& fields) const;
     static bool MatchName(const std::vector<Name>& names, QStringView text, qsizetype& pos,
                           int& value);
+    const QStringList& DayNames(Form form) const {
+        return form == Form::Long ? FDayLong : FDayShort;
+    }
+    const QStringList& MonthNames(Form form) const {
+        return form == Form::Long ? FMonthLong : FMonthShort;
+    }
 
     QString FDateFormat;
     QString FTimeFormat;

@@ -52,80 +52,72 @@ bool RegionalFormat::ParsePart(const std::vector<Token>& tokens, QStringView tex
         const Token& token = *it;
         // A time that ends before its AM/PM marker is read as a 24-hour time.
         if (pos == text.size() && std::all_of(it, tokens.end(), [](const Token& t) {
-                return t.kind == Kind::Space || t.kind == Kind::AmPmUpper ||
-                       t.kind == Kind::AmPmLower;
+                const Slot slot = Info(t.kind).slot;
+                return slot == Slot::Space || slot == Slot::AmPm;
             }))
             break;
-        switch (token.kind) {
-        case Kind::Literal:
+        const KindInfo& info = Info(token.kind);
+        switch (info.slot) {
+        case Slot::Text:
             if (!text.mid(pos).startsWith(token.text))
                 return false;
             pos += token.text.size();
             break;
-        case Kind::Space:
+        case Slot::Space:
             if (pos >= text.size() || !RegionalFormat::IsSpace(text[pos]))
                 return false;
             while (pos < text.size() && RegionalFormat::IsSpace(text[pos]))
                 ++pos;
             break;
-        case Kind::Day:
-        case Kind::Day2:
-            if (!ReadNumber(text, pos, 2, f.day, count))
-                return false;
-            break;
-        case Kind::DayNameShort:
-        case Kind::DayNameLong:
+        case Slot::DayName:
             if (!MatchName(FDayNames, text, pos, ignored))
                 return false;
             break;
-        case Kind::Month:
-        case Kind::Month2:
-            if (!ReadNumber(text, pos, 2, f.month, count))
-                return false;
-            break;
-        case Kind::MonthNameShort:
-        case Kind::MonthNameLong:
+        case Slot::MonthName:
             if (!MatchName(FMonthNames, text, pos, f.month))
                 return false;
             break;
-        case Kind::Year2:
-        case Kind::Year4:
-            if (!ReadNumber(text, pos, 4, f.year, count) || (count != 2 && count != 4))
+        case Slot::AmPm:
+            if (!MatchName(FAmPmNames, text, pos, f.ampm))
+                return false;
+            break;
+        case Slot::Day:
+            if (!ReadNumber(text, pos, info.readDigits, f.day, count))
+                return false;
+            break;
+        case Slot::Month:
+            if (!ReadNumber(text, pos, info.readDigits, f.month, count))
+                return false;
+            break;
+        case Slot::Year:
+        case Slot::Year2:
+            if (!ReadNumber(text, pos, info.readDigits, f.year, count) ||
+                (count != 2 && count != 4))
                 return false;
             if (count == 2)
                 f.year = WidenYear(f.year);
             break;
-        case Kind::Hour12:
-        case Kind::Hour12_2:
+        case Slot::Hour12:
             f.hour12 = true;
             [[fallthrough]];
-        case Kind::Hour24:
-        case Kind::Hour24_2:
-            if (!ReadNumber(text, pos, 2, f.hour, count))
+        case Slot::Hour:
+            if (!ReadNumber(text, pos, info.readDigits, f.hour, count))
                 return false;
             break;
-        case Kind::Minute:
-        case Kind::Minute2:
-            if (!ReadNumber(text, pos, 2, f.minute, count))
+        case Slot::Minute:
+            if (!ReadNumber(text, pos, info.readDigits, f.minute, count))
                 return false;
             break;
-        case Kind::Second:
-        case Kind::Second2:
-            if (!ReadNumber(text, pos, 2, f.second, count))
+        case Slot::Second:
+            if (!ReadNumber(text, pos, info.readDigits, f.second, count))
                 return false;
             break;
-        case Kind::MSecTrimmed:
-        case Kind::MSec3:
+        case Slot::MSec:
             // Digits after a decimal point: "5" is 500 ms, "045" is 45 ms.
-            if (!ReadNumber(text, pos, 3, f.msec, count))
+            if (!ReadNumber(text, pos, info.readDigits, f.msec, count))
                 return false;
             for (; count < 3; ++count)
                 f.msec *= 10;
-            break;
-        case Kind::AmPmUpper:
-        case Kind::AmPmLower:
-            if (!MatchName(FAmPmNames, text, pos, f.ampm))
-                return false;
             break;
         }
     }
