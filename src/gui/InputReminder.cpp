@@ -3,13 +3,12 @@
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/uDAT.h"
+#include "gui/WindowPlacement.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -69,14 +68,6 @@ protected:
         return QAbstractSpinBox::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
     }
 };
-
-void CenterOnDesktop(QWidget& window) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
-}
 } // namespace
 
 TNewAlertFrm::TNewAlertFrm(QWidget* parent)

@@ -6,70 +6,27 @@
 #include "core/Errors.h"
 #include "core/Funkcje.h"
 #include "gui/Boxes.h"
+#include "gui/WindowPlacement.h"
 #include "gui/widgets/AlertWindowManager.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QSessionManager>
 #include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QWindow>
-#include <algorithm>
 
 namespace {
-constexpr int MinimumFrameWidth = 447;
-constexpr int MinimumFrameHeight = 300;
-
-// Keeps the whole window, frame and caption bar included, at least 447 x 300. A window manager's
-// frame becomes known only after the window has been put on screen, and no event says so; the
-// minimum of the client area is therefore worked out again on the events that follow it (the
-// window shows, moves, changes size, becomes active, repaints). Asking costs next to nothing.
-class MinimumFrameKeeper final : public QObject {
-public:
-    explicit MinimumFrameKeeper(QWidget& window) : QObject(&window), FWindow(window) {
-        window.installEventFilter(this);
-        Apply();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &FWindow) {
-            switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::WindowActivate:
-            case QEvent::UpdateRequest:
-                Apply();
-                break;
-            default:
-                break;
-            }
-        }
-        return false;
-    }
-
-private:
-    void Apply() {
-        const QWindow* handle = FWindow.windowHandle();
-        const QMargins frame = handle ? handle->frameMargins() : QMargins();
-        const QSize minimum(std::max(0, MinimumFrameWidth - frame.left() - frame.right()),
-                            std::max(0, MinimumFrameHeight - frame.top() - frame.bottom()));
-        if (FWindow.minimumSize() != minimum)
-            FWindow.setMinimumSize(minimum);
-    }
-
-    QWidget& FWindow;
-};
+// The smallest the main window may be made, frame included.
+constexpr QSize MinimumFrameSize(447, 300);
 } // namespace
 
 TMainForm::TMainForm(Services services, QWidget* parent)
     : QMainWindow(parent), FServices(std::move(services)) {
     BuildLayout();
-    new MinimumFrameKeeper(*this);
+    KeepFrameAtLeast(*this, MinimumFrameSize);
 
     // The end of the session may come while start-up still shows an error box.
     if (FServices.sessionEnd)
@@ -156,11 +113,7 @@ void TMainForm::CenterOnFirstShow() {
     FShownBefore = true;
     // The platform window must exist for its frame to be known.
     winId();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterOnDesktop(*this);
 }
 
 void TMainForm::ToggleMainWindow() {

@@ -75,8 +75,7 @@ void TMainForm::BuildLayout() {
     QApplication::setWindowIcon(ApplicationIconImage());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    resize(454, 262);
-    setMinimumSize(447, 300);
+    resize(454, 262); // the constructor sets the smallest size
 
     // ---- actions, in the order of the action list
     aTerminate =
