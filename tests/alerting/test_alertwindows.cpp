@@ -242,6 +242,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m.manager.Count(), 0, 1000);
     }
 
+    // Unless the program sets another, a window stays 7000 ms after it appears, and as long
+    // again after the pointer has left it.
+    void windowsStaySevenSecondsByDefault() {
+        TAlertWindowManager manager;
+        manager.SetWorkArea(Area);
+        TAlertPopup* popup =
+            manager.Show(QStringLiteral("Corvane"), QStringLiteral("1"), -1)->Popup();
+        QVERIFY(popup->Counting());
+        QCOMPARE(popup->CountdownLength(), 7000);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), popup->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(popup, &enter);
+        QVERIFY(!popup->Counting());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(popup, &leave);
+        QVERIFY(popup->Counting());
+        QCOMPARE(popup->CountdownLength(), 7000);
+    }
+
     void appearingLeavesTheFocusAlone() {
         QWidget typing;
         auto* edit = new QLineEdit(&typing);

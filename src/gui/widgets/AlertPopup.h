@@ -29,6 +29,8 @@ public:
     QLabel* TextLabel() const { return FTextLabel; }
     // Whether the countdown to closing runs now.
     bool Counting() const { return FDisplayTimer.isActive(); }
+    // How long that countdown lasts in all (or lasted, once stopped), in milliseconds.
+    int CountdownLength() const { return FDisplayTimer.interval(); }
 
     // Starts the countdown again, unless the window is pinned or the pointer is over it.
     void RestartDisplayTime();
