@@ -1,5 +1,8 @@
 #include "core/DateTime.h"
 
+#include "core/Errors.h"
+#include "core/RegionalFormat.h"
+
 #include <cmath>
 
 namespace {
@@ -12,10 +15,14 @@ void Split(TDateTime value, qint64& days, qint64& msecs) {
     days = static_cast<qint64>(whole);
     msecs = std::llround(std::fabs(value - whole) * MSecsPerDay);
     if (msecs >= static_cast<qint64>(MSecsPerDay)) {
+        // Rounded up to the next midnight: the next day on the calendar, before the epoch too.
         msecs = 0;
-        days += value < 0 ? -1 : 1;
+        ++days;
     }
 }
+
+constexpr qint64 MSecsPerDayInt = 86400000;
+
 } // namespace
 
 QDate DateOf(TDateTime value) {
@@ -46,4 +53,26 @@ TDateTime FromQDateTime(const QDateTime& value) {
 
 TDateTime DateOnly(TDateTime value) {
     return FromDateAndTime(DateOf(value), QTime(0, 0));
+}
+
+TDateTime ShiftMinutes(TDateTime value, int minutes) {
+    // Milliseconds from the epoch's midnight along the calendar. The double itself counts the
+    // time of day away from the epoch for days before it, so adding a fraction of a day to it
+    // would move those times the wrong way, and would carry its rounding into the result.
+    qint64 days, msecs;
+    Split(value, days, msecs);
+    const qint64 moment = days * MSecsPerDayInt + msecs + qint64(minutes) * 60000;
+    qint64 day = moment / MSecsPerDayInt;
+    qint64 ofDay = moment % MSecsPerDayInt;
+    if (ofDay < 0) {
+        ofDay += MSecsPerDayInt;
+        --day;
+    }
+    const QDate date = Epoch.addDays(day);
+    const TDateTime result =
+        FromDateAndTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ofDay)));
+    // The data file holds the years 1 to 9999: its reader takes no more than four digits.
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        throw EConvertError::InvalidDateTime(RegionalFormat::System().Format(result));
+    return result;
 }

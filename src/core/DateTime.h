@@ -25,3 +25,9 @@ TDateTime FromQDateTime(const QDateTime& value);
 
 // The whole-day part: that day at 00:00.
 TDateTime DateOnly(TDateTime value);
+
+// `value` moved `minutes` later on the calendar (earlier when negative), to the millisecond:
+// the date and the time of day change together, before 30 December 1899 as after it. A result
+// outside the years the data file can hold (1 to 9999) raises EConvertError with the text the
+// file would have held, as its reader would, and nothing changes.
+TDateTime ShiftMinutes(TDateTime value, int minutes);

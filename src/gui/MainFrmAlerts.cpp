@@ -107,7 +107,7 @@ void TMainForm::AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButt
         AlertDataSource->DataChanged();
     } else if (position >= 0 && AButtonIndex == 1) {
         TAlert& alert = *AlertList->Alerts(position);
-        alert.SetAlarmDateTimie(alert.AlarmDateTimie() + MinutesSpan(5));
+        alert.SetAlarmDateTimie(ShiftMinutes(alert.AlarmDateTimie(), 5));
         AlertDataSource->DataChanged();
     }
     AlertWndManager->Close(AAlertWindow);
@@ -133,8 +133,8 @@ void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
         // IndexOfAlertID also answers 0 when no alert carries the ID.
         if (index < AlertList->Count() && AlertList->Alerts(index)->ID() == ID) {
             TAlert& alert = *AlertList->Alerts(index);
-            alert.SetAlarmDateTimie(alert.AlarmDateTimie() +
-                                    MinutesSpan(TimeShiftMinutes[AButtonIndex]));
+            alert.SetAlarmDateTimie(
+                ShiftMinutes(alert.AlarmDateTimie(), TimeShiftMinutes[AButtonIndex]));
         }
     }
     AlertDataSource->DataChanged();

@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestConstants.h"
+#include "core/Errors.h"
 #include "gui/widgets/AlertPopup.h"
 #include "gui/widgets/AlertWindowManager.h"
 
@@ -140,6 +141,39 @@ private Q_SLOTS:
         QCOMPARE(c.form->AlertWndManager->Count(), 0);
         c.form->Timer1Timer();
         QCOMPARE(c.form->AlertWndManager->Count(), dueAgain ? 1 : 0);
+    }
+
+    // Postpone moves the time along the calendar before 30 December 1899 too; past the year
+    // 9999 it raises the reader's error and changes nothing, the window staying open.
+    void postponeAtTheCalendarsEdges_data() {
+        QTest::addColumn<TDateTime>("when");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("before the epoch") << FromDateAndTime(QDate(1800, 1, 1), QTime(23, 57))
+                                          << QStringLiteral("1800-01-02 00:02");
+        QTest::newRow("past the year 9999")
+            << FromDateAndTime(QDate(9999, 12, 31), QTime(23, 57))
+            << QStringLiteral("'01/01/10000 00:02:00' is not a valid date and time");
+    }
+    void postponeAtTheCalendarsEdges() {
+        QFETCH(TDateTime, when);
+        QFETCH(QString, expected);
+        Check c;
+        c.fixture.SetNow(when + 1.0); // a day later: due on either side of the epoch
+        TAlert& alert = c.Add(1, QStringLiteral("a"), when);
+        c.form->Timer1Timer();
+        QVERIFY(c.Window(QStringLiteral("a")));
+        QString result;
+        try {
+            c.form->AlertWndManagerButtonClick(c.Window(QStringLiteral("a")), 1);
+            result =
+                ToQDateTime(alert.AlarmDateTimie()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            QVERIFY(!c.Window(QStringLiteral("a")));
+        } catch (const EConvertError& error) {
+            result = error.Message();
+            QCOMPARE(alert.AlarmDateTimie(), when);
+            QVERIFY(c.Window(QStringLiteral("a")));
+        }
+        QCOMPARE(result, expected);
     }
 
     void deleteRemovesTheAlertAndItsRow() {

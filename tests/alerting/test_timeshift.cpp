@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestConstants.h"
+#include "core/Errors.h"
 #include "gui/widgets/TimeShiftDelegate.h"
 
 #include <QSortFilterProxyModel>
@@ -103,6 +104,39 @@ private Q_SLOTS:
         g.Click(QStringLiteral("a"), 1);
         QCOMPARE(DateOf(a.AlarmDateTimie()), QDate(2024, 3, 4));
         QCOMPARE(TimeOf(a.AlarmDateTimie()), QTime(23, 55));
+    }
+
+    // The buttons move the time along the calendar before 30 December 1899 too, and refuse a
+    // time the data file cannot hold with the reader's error, changing nothing.
+    void shiftAtTheCalendarsEdges_data() {
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("-5 before the epoch") << FromDateAndTime(QDate(1800, 1, 1), QTime(0, 4)) << 0
+                                             << QStringLiteral("1799-12-31 23:59");
+        QTest::newRow("+10 before the epoch") << FromDateAndTime(QDate(1800, 1, 1), QTime(23, 55))
+                                              << 3 << QStringLiteral("1800-01-02 00:05");
+        QTest::newRow("+10 past the year 9999")
+            << FromDateAndTime(QDate(9999, 12, 31), QTime(23, 55)) << 3
+            << QStringLiteral("'01/01/10000 00:05:00' is not a valid date and time");
+    }
+    void shiftAtTheCalendarsEdges() {
+        QFETCH(TDateTime, from);
+        QFETCH(int, button);
+        QFETCH(QString, expected);
+        Grid g;
+        TAlert& a = g.Add(1, QStringLiteral("a"), from);
+        QTableView* view = g.form->cxAlarmView;
+        view->setCurrentIndex(view->model()->index(g.RowOf(QStringLiteral("a")), 1));
+        QString result;
+        try {
+            g.form->TimeShiftButtonClick(button);
+            result = ToQDateTime(a.AlarmDateTimie()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        } catch (const EConvertError& error) {
+            result = error.Message();
+            QCOMPARE(a.AlarmDateTimie(), from);
+        }
+        QCOMPARE(result, expected);
     }
 
     // Where two alerts share an ID, a button in either row shifts the later one in the list.
