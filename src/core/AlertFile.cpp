@@ -1,16 +1,14 @@
 // The alert data file: one alert a line, "ID;date-time;subject", the date-time in the user's
 // regional formats, the text in the charset of the user's locale, every line ending in CR LF.
 #include "core/Errors.h"
+#include "core/FileAccess.h"
 #include "core/RegionalFormat.h"
 #include "core/TextCodec.h"
 #include "core/uDAT.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -46,23 +44,18 @@ char16_t* WriteLine(char16_t* out, const TAlert& alert, const RegionalFormat& fo
     return out;
 }
 
-QString SystemErrorText(int error) {
-    return qt_error_string(error); // as QFile words it
-}
-
-// Writes `bytes` as the whole new content of `path`: a temporary file in the same folder that
-// takes the old file's place only once everything is written, so a failure leaves it whole.
-void ReplaceFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw EFCreateError(path, SystemErrorText(EISDIR));
-    if (info.exists() && !info.isWritable())
-        throw EFCreateError(path, SystemErrorText(EACCES));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EWriteError(); // the temporary file goes with `file`
+// The 1-based line that the character at `position` (at most the text's size) stands in:
+// one more than the line breaks before it, which end lines as SplitLines ends them.
+qsizetype LineAt(QStringView text, qsizetype position) {
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < position; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < position && text[i + 1] == u'\n')
+            ++i;
+        if (c == u'\r' || c == u'\n')
+            ++line;
+    }
+    return line;
 }
 
 QString AbsolutePath(const QString& path) {
@@ -106,37 +99,36 @@ void TAlertList::SaveToFile(const QString& AFile) {
     }
     flush();
 
-    // A file whose load stopped at a bad line still holds alerts that the list lacks: keep it
-    // beside itself before its first replacement.
+    // A file whose load was not clean holds what the list lacks: keep it beside itself, under a
+    // name no earlier backup has, before its first replacement. No backup, no save.
     const QString absolute = AbsolutePath(AFile);
-    if (!FPartlyLoadedFile.isEmpty() && FPartlyLoadedFile == absolute) {
-        QFile old(AFile);
-        if (old.exists()) {
-            if (!old.open(QIODevice::ReadOnly))
-                throw EFOpenError(AFile, old.errorString());
-            const QByteArray oldBytes = old.readAll();
-            old.close();
-            ReplaceFile(AFile + QStringLiteral(".bak"), oldBytes);
-        }
+    if (!FUncleanFile.isEmpty() && FUncleanFile == absolute) {
+        CheckReplaceable(AFile);
+        KeepBackup(AFile);
+        FUncleanFile.clear();
     }
     ReplaceFile(AFile, bytes);
-    if (FPartlyLoadedFile == absolute)
-        FPartlyLoadedFile.clear();
 }
 
 void TAlertList::LoadFromFile(const QString& AFile) {
-    const QFileInfo info(AFile);
-    if (!info.exists() || info.isDir())
+    const QString absolute = AbsolutePath(AFile);
+    // Whatever stops the load, or alters what is read, marks the file unclean until a clean load.
+    auto unclean = [&] {
+        FUncleanFile = absolute;
+    };
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = ReadRegularFile(AFile);
+    } catch (const EFOpenError&) {
+        unclean();
+        throw;
+    }
+    if (!bytes)
         return;
-    QFile file(AFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(AFile, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(AFile, file.errorString());
-    file.close();
 
-    const QString text = TextCodec::System().Decode(bytes);
+    const DecodedText decoded = TextCodec::System().Read(*bytes);
+    bytes.reset();
+    const QString& text = decoded.text;
     const RegionalFormat format = RegionalFormat::System();
     const std::vector<QStringView> lines = SplitLines(text);
     FList.reserve(FList.size() + lines.size());
@@ -151,7 +143,7 @@ void TAlertList::LoadFromFile(const QString& AFile) {
         const QStringView when = second >= 0 ? rest.first(second) : QStringView();
         TDateTime alarm = 0;
         if (second < 0 || !format.Parse(when, alarm)) {
-            FPartlyLoadedFile = info.absoluteFilePath();
+            unclean();
             throw EConvertError::InvalidDateTime(when.toString());
         }
         auto alert = std::make_unique<TAlert>(i);
@@ -160,7 +152,16 @@ void TAlertList::LoadFromFile(const QString& AFile) {
         Add(std::move(alert));
         FNextID = i + 1;
     }
+    if (decoded.cutAtNul) {
+        unclean();
+        throw EFReadError::NulCharacter(AFile, LineAt(text, text.size()));
+    }
+    if (decoded.firstUndecodable >= 0) {
+        unclean();
+        throw EFReadError::Undecodable(AFile, LineAt(text, decoded.firstUndecodable),
+                                       QString::fromLatin1(decoded.charset));
+    }
     // Read whole: a save may replace it without keeping a copy.
-    if (FPartlyLoadedFile == info.absoluteFilePath())
-        FPartlyLoadedFile.clear();
+    if (FUncleanFile == absolute)
+        FUncleanFile.clear();
 }

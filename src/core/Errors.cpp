@@ -20,6 +20,21 @@ EFOpenError::EFOpenError(const QString& path, const QString& systemError)
 EFCreateError::EFCreateError(const QString& path, const QString& systemError)
     : Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, systemError)) {}
 
+EFReadError EFReadError::NulCharacter(const QString& path, qsizetype line) {
+    return EFReadError(
+        QStringLiteral(
+            "File \"%1\" holds a NUL character in line %2; the text after it was not read")
+            .arg(path)
+            .arg(line));
+}
+
+EFReadError EFReadError::Undecodable(const QString& path, qsizetype line, const QString& charset) {
+    return EFReadError(QStringLiteral("File \"%1\" holds bytes that are not %2 text in line %3; "
+                                      "they were read as \"\uFFFD\"")
+                           .arg(path, charset)
+                           .arg(line));
+}
+
 EWriteError::EWriteError() : Exception(QStringLiteral("Stream write error")) {}
 
 ERegistryException ERegistryException::InvalidDataType(const QString& name) {

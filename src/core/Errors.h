@@ -42,6 +42,17 @@ public:
     EFCreateError(const QString& path, const QString& systemError);
 };
 
+// A file read to its end whose bytes were not all text: a NUL character with text after it,
+// or bytes that are not text in the file's charset. The path and the 1-based line are named.
+class EFReadError : public Exception {
+public:
+    static EFReadError NulCharacter(const QString& path, qsizetype line);
+    static EFReadError Undecodable(const QString& path, qsizetype line, const QString& charset);
+
+private:
+    using Exception::Exception;
+};
+
 // Writing failed part-way.
 class EWriteError : public Exception {
 public:

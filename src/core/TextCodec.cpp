@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -112,26 +113,73 @@ void TextEncoder::Append(QByteArray& out, QStringView text) {
     }
 }
 
-QString TextCodec::Decode(QByteArrayView bytes) const {
-    // The detected mark is skipped here; a second one belongs to the text.
-    constexpr auto keepMark = QStringConverter::Flag::ConvertInitialBom;
-    QString text;
+DecodedText TextCodec::Read(QByteArrayView bytes) const {
+    // The detected mark is skipped here; a second one belongs to the text. Stateless: bytes of
+    // a character cut off at the end become U+FFFD like any other bytes that are not text.
+    constexpr auto flags =
+        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless;
+    DecodedText out;
+    bool undecodable = false;
+    qsizetype loneSurrogate = -1; // UTF-16 passes half a pair through as it is
+    // By reference: a moved converter of a charset other than UTF forgets its errors (Qt 6.4).
+    auto decode = [&](QStringDecoder&& decoder, QByteArrayView body) {
+        out.text = decoder(body);
+        undecodable = decoder.hasError();
+    };
+    auto decodeUtf16 = [&](QStringConverter::Encoding encoding, QByteArrayView body) {
+        decode(QStringDecoder(encoding, flags), body);
+        // An odd last byte, or half of a surrogate pair, is no UTF-16 text either.
+        undecodable |= body.size() % 2 != 0;
+        for (qsizetype i = 0; i < out.text.size() && loneSurrogate < 0; ++i) {
+            const QChar c = out.text[i];
+            if (c.isHighSurrogate() && i + 1 < out.text.size() && out.text[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                loneSurrogate = i;
+        }
+        undecodable |= loneSurrogate >= 0;
+    };
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QStringDecoder(QStringConverter::Utf8, keepMark)(bytes.sliced(3));
+        out.charset = "UTF-8";
+        decode(QStringDecoder(QStringConverter::Utf8, flags), bytes.sliced(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
-        text = QStringDecoder(QStringConverter::Utf16LE, keepMark)(bytes.sliced(2));
+        out.charset = "UTF-16LE";
+        decodeUtf16(QStringConverter::Utf16LE, bytes.sliced(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
-        text = QStringDecoder(QStringConverter::Utf16BE, keepMark)(bytes.sliced(2));
+        out.charset = "UTF-16BE";
+        decodeUtf16(QStringConverter::Utf16BE, bytes.sliced(2));
     } else if (FUtf8) {
-        text = QStringDecoder(QStringConverter::Utf8, keepMark)(bytes);
+        out.charset = FCharset;
+        decode(QStringDecoder(QStringConverter::Utf8, flags), bytes);
     } else {
-        QStringDecoder decoder(FCharset.constData(), keepMark);
-        text = decoder.isValid() ? QString(decoder(bytes)) : QString::fromLatin1(bytes);
+        out.charset = FCharset;
+        QStringDecoder decoder(FCharset.constData(), flags);
+        if (decoder.isValid()) {
+            decode(std::move(decoder), bytes);
+        } else {
+            // A charset this system cannot convert: read as Latin-1, but only ASCII is written
+            // back (as the encoder does), so any other byte counts as no text.
+            out.text = QString::fromLatin1(bytes);
+            undecodable = std::any_of(bytes.begin(), bytes.end(),
+                                      [](char b) { return static_cast<uchar>(b) >= 0x80; });
+        }
     }
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text.truncate(nul);
-    return text;
+    const qsizetype nul = out.text.indexOf(QChar(0));
+    if (nul >= 0) {
+        const QStringView after = QStringView(out.text).sliced(nul);
+        out.cutAtNul = std::any_of(after.begin(), after.end(), [](QChar c) { return c != 0; });
+        out.text.truncate(nul);
+    }
+    if (undecodable) {
+        // Where the decoder put its first substitute (a U+FFFD that the file held as such
+        // before it is taken for it, which only moves the place reported), or the lone
+        // surrogate; nothing when both lie after the NUL.
+        out.firstUndecodable = out.text.indexOf(QChar(QChar::ReplacementCharacter));
+        if (loneSurrogate >= 0 && loneSurrogate < out.text.size() &&
+            (out.firstUndecodable < 0 || loneSurrogate < out.firstUndecodable))
+            out.firstUndecodable = loneSurrogate;
+    }
+    return out;
 }
 
 std::vector<QStringView> SplitLines(QStringView text) {

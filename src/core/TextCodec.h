@@ -9,6 +9,18 @@
 #include <QStringView>
 #include <vector>
 
+// The text of a file, and what of its bytes did not become text.
+struct DecodedText {
+    QString text; // up to the first NUL character
+    // The charset the bytes were read in: that of the byte-order mark, else the locale's.
+    QByteArray charset;
+    // Where in `text` the first character stands that replaced bytes that are not text in the
+    // charset (U+FFFD), -1 when all bytes were text.
+    qsizetype firstUndecodable = -1;
+    // Characters other than NUL followed the first NUL and are not in `text`.
+    bool cutAtNul = false;
+};
+
 class TextCodec {
 public:
     // The charset of the user's locale (LC_ALL / LC_CTYPE / LANG), e.g. UTF-8 or ISO-8859-2.
@@ -24,7 +36,9 @@ public:
 
     // The text of a file: UTF-8 after EF BB BF, UTF-16 LE after FF FE, UTF-16 BE after FE FF
     // (the mark skipped), otherwise the charset. A NUL character ends the text.
-    QString Decode(QByteArrayView bytes) const;
+    QString Decode(QByteArrayView bytes) const { return Read(bytes).text; }
+    // The same, telling also where bytes were not text and whether text followed a NUL.
+    DecodedText Read(QByteArrayView bytes) const;
 
     // The byte-order mark the file begins with: EF BB BF under UTF-8, else nothing.
     QByteArray Mark() const;

@@ -63,8 +63,9 @@ private:
 
     std::vector<std::unique_ptr<TAlert>> FList;
     int FNextID = 1;
-    // A file whose load stopped at a bad line; its first replacement keeps it as a backup.
-    QString FPartlyLoadedFile;
+    // The absolute path of a file whose load was not clean (it stopped, or the text read is not
+    // all the file held); its first replacement keeps it as a backup.
+    QString FUncleanFile;
 };
 
 // The position of the last alert carrying ID, 0 when none does.

@@ -25,6 +25,8 @@ QString RunInChild(const ChildOptions& options, const std::function<QString()>& 
                                static_cast<rlim_t>(options.fileSizeLimit)};
             rc |= setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.timeLimit > 0)
+            alarm(options.timeLimit);
         const QByteArray reply =
             rc == 0 ? body().toUtf8() : QByteArrayLiteral("child failed: limits");
         const ssize_t written = write(fds[1], reply.constData(), static_cast<size_t>(reply.size()));

@@ -8,6 +8,7 @@
 struct ChildOptions {
     long fileSizeLimit = -1;   // bytes; RLIMIT_FSIZE with SIGXFSZ ignored, so writes fail
     bool unprivileged = false; // run as "nobody" when the test runs as root
+    unsigned timeLimit = 0;    // seconds; SIGALRM ends a child that takes longer
 };
 
 // Returns what `body` returned, passed back through a pipe; "child failed: ..." when the child

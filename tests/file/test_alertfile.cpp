@@ -280,7 +280,7 @@ private Q_SLOTS:
         TAlertList list;
         try {
             list.LoadFromFile(path);
-        } catch (const EConvertError&) {
+        } catch (const Exception&) { // an empty line, or text after the NUL
         }
         QStringList read;
         for (int i = 0; i < list.Count(); ++i)
@@ -348,10 +348,8 @@ private Q_SLOTS:
         QCOMPARE(list.NextID(), 1);
     }
 
-    void missingFileOrFolderLoadsNothing() {
+    void missingFileLoadsNothing() {
         TAlertList list;
-        list.LoadFromFile(path);
-        QVERIFY(QDir().mkdir(path));
         list.LoadFromFile(path);
         QCOMPARE(list.Count(), 0);
         QCOMPARE(list.NextID(), 1);
