@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
@@ -59,6 +60,8 @@ QString Describe(TMainForm& window) {
     }
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
+    const auto* box = qobject_cast<const QMessageBox*>(modal);
+    lines << QStringLiteral("modalText=%1").arg(box ? box->text().replace(u'\n', u' ') : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {
         lines << QStringLiteral("rows=%1").arg(model->rowCount());
         for (int row = 0; row < model->rowCount(); ++row) {

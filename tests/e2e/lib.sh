@@ -5,10 +5,12 @@
 set -euo pipefail
 
 E2E_PIDS=()
+E2E_MOUNTS=() # file systems a test mounted inside E2E_DIR, unmounted at the end
 e2e_cleanup() {
-  local status=$? pid
+  local status=$? pid mount
   for pid in "${E2E_PIDS[@]:-}"; do [[ -n $pid ]] && kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  for mount in "${E2E_MOUNTS[@]:-}"; do [[ -n $mount ]] && umount -l "$mount" 2>/dev/null || true; done
   # a failed test leaves its folder for a look
   if ((status == 0)) && [[ -n ${E2E_DIR:-} ]]; then rm -rf "$E2E_DIR"; fi
 }
@@ -65,10 +67,11 @@ e2e_setup() {
   export CORVANE_STATE_FILE=$E2E_DIR/state
 }
 
-# e2e_launch [args...]: starts the copied corvane without waiting; its pid is CORVANE_PID.
+# e2e_launch [args...]: starts the copied corvane (or E2E_EXE) without waiting; its pid is
+# CORVANE_PID.
 e2e_launch() {
   rm -f "$CORVANE_STATE_FILE"
-  "$E2E_DIR/corvane" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
+  "${E2E_EXE:-$E2E_DIR/corvane}" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
   CORVANE_PID=$!
   E2E_PIDS+=("$CORVANE_PID")
 }
