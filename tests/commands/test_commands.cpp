@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,6 +386,51 @@ private Q_SLOTS:
         TAlertList saved;
         saved.LoadFromFile(fixture.DataFilePath());
         QCOMPARE(Subjects(saved), Subjects(*UI(form).AlertList()));
+    }
+
+    // A command started from its action that fails stops at the command boundary: one error
+    // box, no exception through the action's signal, the list and the data file as they were,
+    // and the program still running.
+    void failingCommandShowsTheBoxAndKeepsTheState_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save") << QStringLiteral("save");
+        QTest::newRow("quit") << QStringLiteral("quit");
+        QTest::newRow("add") << QStringLiteral("add");
+        QTest::newRow("load") << QStringLiteral("load");
+    }
+    void failingCommandShowsTheBoxAndKeepsTheState() {
+        QFETCH(QString, command);
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        AddThroughDialog(form, QStringLiteral("a"));
+        AddThroughDialog(form, QStringLiteral("b"));
+        const QStringList before = Alerts(*UI(form).AlertList());
+        QAction* action = nullptr;
+        if (command == QStringLiteral("save") || command == QStringLiteral("quit")) {
+            // A folder where the data file should be: the save fails.
+            QVERIFY(QDir().mkdir(fixture.DataFilePath()));
+            action = command == QStringLiteral("save") ? UI(form).aSave() : UI(form).aTerminate();
+        } else if (command == QStringLiteral("load")) {
+            // A data file whose first line is bad: nothing is appended.
+            QFile file(fixture.DataFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("3;no date;c\r\n");
+            file.close();
+            action = UI(form).aLoad();
+        } else {
+            // Minutes left empty: the dialog's value cannot be converted.
+            WhenDialogOpens([](TNewAlertFrm& dialog) {
+                QTest::keyClicks(dialog.teMessage, QStringLiteral("no minutes"));
+                QTest::keyClick(dialog.teMessage, Qt::Key_Return);
+            });
+            action = UI(form).aAddTimer();
+        }
+        action->trigger();
+        QCOMPARE(fixture.errors.size(), 1);
+        QCOMPARE(Alerts(*UI(form).AlertList()), before);
+        QVERIFY(UI(form).HasWorkingState());
+        QVERIFY(!form.Ended());
+        QVERIFY(!NewAlertFrm);
     }
 
     // Once the quit sequence has released the list, a command that still arrives does nothing:
