@@ -76,6 +76,9 @@ public:
     void aLoadExecute();
     void aSaveExecute();
     void aHideExecute();
+    // Adds an alert due `minutes` from now with `subject`, without the dialog and without showing
+    // the window (a request from the command line), and saves the list.
+    void AddTimerAlert(int minutes, const QString& subject);
 
     // ---- start-up, showing and hiding, ending (MainFrm.cpp)
     void ToggleMainWindow();

@@ -2,6 +2,7 @@
 
 #include "gui/MainFrm.h"
 
+#include "core/Clock.h"
 #include "gui/CommandBoundary.h"
 
 #include <QWindow>
@@ -90,6 +91,17 @@ void TMainForm::AddAlert(TAlertDialogMode mode) {
     auto alert = std::make_unique<TAlert>(AlertBook->NextID());
     if (ShowAlertDialog(*alert, mode, this) && AlertBook)
         AlertBook->Add(std::move(alert));
+}
+
+void TMainForm::AddTimerAlert(int minutes, const QString& subject) {
+    if (!AlertBook)
+        return;
+    auto alert = std::make_unique<TAlert>(AlertBook->NextID());
+    alert->SetAlarmDateTimie(Clock::Now() + MinutesToTime(minutes));
+    alert->SetTemat(subject);
+    AlertBook->Add(std::move(alert));
+    // The program that asked for it ends at once and takes the alert to be on disk.
+    aSaveExecute();
 }
 
 void TMainForm::EditAlert(const TAlert& alert) {
