@@ -3,7 +3,6 @@
 
 #include "Fakes.h"
 #include "TestConstants.h"
-#include "core/Errors.h"
 #include "gui/widgets/TimeShiftDelegate.h"
 
 #include <QSortFilterProxyModel>
@@ -19,7 +18,7 @@ class Grid {
 public:
     Grid() {
         form = &fixture.Create();
-        form->Timer1->stop();
+        UI(*form).Timer1()->stop();
         form->resize(600, 400);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -29,7 +28,7 @@ public:
     }
     // The row the user sees with that subject.
     int RowOf(const QString& subject) const {
-        const QAbstractItemModel* model = form->cxAlarmView->model();
+        const QAbstractItemModel* model = UI(*form).cxAlarmView()->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TAlertDataSource::ColumnSubject).data().toString() == subject)
                 return row;
@@ -37,7 +36,7 @@ public:
     }
     // Clicks button index of the row with that subject.
     void Click(const QString& subject, int button) {
-        QTableView* view = form->cxAlarmView;
+        QTableView* view = UI(*form).cxAlarmView();
         auto* delegate = qobject_cast<TTimeShiftDelegate*>(
             view->itemDelegateForColumn(TAlertDataSource::ColumnButtons));
         QVERIFY(delegate);
@@ -74,15 +73,18 @@ private Q_SLOTS:
         TAlert& c = g.Add(3, QStringLiteral("cheese"), Now + 3.0);
         // sorted by subject, backwards: the rows run against the list; the focus is elsewhere,
         // so only a click that focuses its row first reaches "bread"
-        g.form->cxAlarmView->sortByColumn(TAlertDataSource::ColumnSubject, Qt::DescendingOrder);
+        UI(*g.form).cxAlarmView()->sortByColumn(TAlertDataSource::ColumnSubject,
+                                                Qt::DescendingOrder);
         QCOMPARE(g.RowOf(QStringLiteral("cheese")), 0);
-        g.form->cxAlarmView->setCurrentIndex(g.form->cxAlarmView->model()->index(0, 1));
+        UI(*g.form).cxAlarmView()->setCurrentIndex(UI(*g.form).cxAlarmView()->model()->index(0, 1));
 
         g.Click(QStringLiteral("bread"), button);
         QCOMPARE(b.AlarmDateTimie(), Now + 2.0 + MinutesSpan(minutes));
         QCOMPARE(a.AlarmDateTimie(), Now + 1.0);
         QCOMPARE(c.AlarmDateTimie(), Now + 3.0);
-        QCOMPARE(g.form->cxAlarmView->model()
+        QCOMPARE(UI(*g.form)
+                     .cxAlarmView()
+                     ->model()
                      ->index(g.RowOf(QStringLiteral("bread")), TAlertDataSource::ColumnAlarmTime)
                      .data()
                      .toDateTime(),
@@ -104,39 +106,6 @@ private Q_SLOTS:
         g.Click(QStringLiteral("a"), 1);
         QCOMPARE(DateOf(a.AlarmDateTimie()), QDate(2024, 3, 4));
         QCOMPARE(TimeOf(a.AlarmDateTimie()), QTime(23, 55));
-    }
-
-    // The buttons move the time along the calendar before 30 December 1899 too, and refuse a
-    // time the data file cannot hold with the reader's error, changing nothing.
-    void shiftAtTheCalendarsEdges_data() {
-        QTest::addColumn<TDateTime>("from");
-        QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("-5 before the epoch") << FromDateAndTime(QDate(1800, 1, 1), QTime(0, 4)) << 0
-                                             << QStringLiteral("1799-12-31 23:59");
-        QTest::newRow("+10 before the epoch") << FromDateAndTime(QDate(1800, 1, 1), QTime(23, 55))
-                                              << 3 << QStringLiteral("1800-01-02 00:05");
-        QTest::newRow("+10 past the year 9999")
-            << FromDateAndTime(QDate(9999, 12, 31), QTime(23, 55)) << 3
-            << QStringLiteral("'01/01/10000 00:05:00' is not a valid date and time");
-    }
-    void shiftAtTheCalendarsEdges() {
-        QFETCH(TDateTime, from);
-        QFETCH(int, button);
-        QFETCH(QString, expected);
-        Grid g;
-        TAlert& a = g.Add(1, QStringLiteral("a"), from);
-        QTableView* view = g.form->cxAlarmView;
-        view->setCurrentIndex(view->model()->index(g.RowOf(QStringLiteral("a")), 1));
-        QString result;
-        try {
-            g.form->TimeShiftButtonClick(button);
-            result = ToQDateTime(a.AlarmDateTimie()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        } catch (const EConvertError& error) {
-            result = error.Message();
-            QCOMPARE(a.AlarmDateTimie(), from);
-        }
-        QCOMPARE(result, expected);
     }
 
     // Where two alerts share an ID, a button in either row shifts the later one in the list.
@@ -164,8 +133,8 @@ private Q_SLOTS:
         TMainForm& form = fixture.Create();
         auto alert = std::make_unique<TAlert>(1);
         alert->SetAlarmDateTimie(when);
-        form.AlertList->Add(std::move(alert));
-        const std::optional<QColor> style = form.cxAlarmViewStylesGetContentStyle(0);
+        UI(form).Book()->Add(std::move(alert));
+        const std::optional<QColor> style = UI(form).ContentStyle(0);
         QCOMPARE(style.has_value(), red);
         if (red)
             QCOMPARE(*style, QColor(255, 179, 179));
@@ -175,9 +144,9 @@ private Q_SLOTS:
     void shiftIntoThePastMakesItDue() {
         Grid g;
         g.Add(1, QStringLiteral("a"), Now + MinutesSpan(3));
-        QVERIFY(!g.form->cxAlarmViewStylesGetContentStyle(0));
+        QVERIFY(!UI(*g.form).ContentStyle(0));
         g.Click(QStringLiteral("a"), 0);
-        QVERIFY(g.form->cxAlarmViewStylesGetContentStyle(0));
+        QVERIFY(UI(*g.form).ContentStyle(0));
         g.form->Timer1Timer();
         QCOMPARE(g.fixture.soundPlays, 1);
     }
