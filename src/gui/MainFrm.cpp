@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "core/Funkcje.h"
+#include "gui/AutoSave.h"
 #include "gui/Boxes.h"
 #include "gui/WindowPlacement.h"
 #include "gui/widgets/AlertWindowManager.h"
@@ -45,6 +46,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // A change whose automatic save is still to come is written while the list is there.
+    FAutoSave.reset();
     DetachFromWorkingState();
     if (KeyboardHook)
         KeyboardHook->Remove();
@@ -70,6 +73,10 @@ void TMainForm::FormCreate() {
 
     AlertList = std::make_unique<TAlertList>();
     AlertDataSource = std::make_unique<TAlertDataSource>(*AlertList);
+    // Every save goes through it. Only changes are saved automatically: the load below writes
+    // nothing.
+    FAutoSave =
+        std::make_unique<TAutoSave>([this] { return AlertList->PrepareSave(DataFilePath()); });
     cxAlarmViewSorting->setSourceModel(AlertDataSource.get());
     // The timer already runs and ticks inside the box's own event loop: the box waits until
     // the list and its data source are there for the tick.
@@ -148,12 +155,17 @@ bool TMainForm::WMQueryEndSession() {
     if (!AlertList)
         return true;
     try {
-        AlertList->SaveToFile(DataFilePath());
+        FAutoSave->SaveNow();
     } catch (const Exception& error) {
         Boxes::ShowError(error.Message());
         return false;
     }
     return true;
+}
+
+void TMainForm::ListChanged() {
+    if (FAutoSave)
+        FAutoSave->ListChanged();
 }
 
 void TMainForm::aTerminateExecute() {
@@ -166,9 +178,21 @@ void TMainForm::aTerminateExecute() {
 }
 
 void TMainForm::QuitAfterConfirmation() {
-    // A failing save or autostart write leaves here with its error; nothing has been released
-    // and the program keeps running, so the user may quit again.
-    AlertList->SaveToFile(DataFilePath());
+    // A failing save is shown and the program keeps running, so the user may quit again; but a
+    // disk that stays full must not keep the user from quitting at all, so the user may also
+    // choose to quit without saving (No, the default, keeps the program running).
+    try {
+        FAutoSave->SaveNow();
+    } catch (const Exception& error) {
+        Boxes::ShowError(error.Message());
+        if (!Boxes::Confirm(this, QStringLiteral("Confirm"),
+                            QStringLiteral("Are you sure to quit program without saving?"),
+                            Boxes::DefaultAnswer::No))
+            return;
+        FAutoSave->Stop();
+    }
+    // A failing autostart write leaves here with its error; nothing has been released and the
+    // program keeps running.
     if (cbxAutostart->isChecked())
         RegOperation->StartUpAdd();
     else
@@ -187,6 +211,8 @@ void TMainForm::DetachFromWorkingState() {
     if (FDetached)
         return;
     FDetached = true;
+    if (FAutoSave)
+        FAutoSave->Stop();
     Timer1->stop();
     AlertWndManager->CloseAll();
     cxAlarmViewSorting->setSourceModel(nullptr);

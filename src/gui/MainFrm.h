@@ -33,6 +33,7 @@ class QToolBar;
 class QToolButton;
 class TAlertWindow;
 class TAlertWindowManager;
+class TAutoSave;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -154,8 +155,12 @@ private:
     // Tells the event loop to end, or main not to start it when start-up is still running.
     void EndProgram();
     void CenterOnFirstShow();
+    // The list changed: its automatic save follows.
+    void ListChanged();
 
     Services FServices;
+    // Every save of the list goes through it; from the end of the load at start-up on.
+    std::unique_ptr<TAutoSave> FAutoSave;
     bool FShowAtStart = false;
     bool FShownBefore = false;
     bool FDetached = false;

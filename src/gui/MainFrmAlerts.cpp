@@ -105,10 +105,12 @@ void TMainForm::AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButt
     if (position >= 0 && AButtonIndex == 0) {
         AlertList->Delete(position);
         AlertDataSource->DataChanged();
+        ListChanged();
     } else if (position >= 0 && AButtonIndex == 1) {
         TAlert& alert = *AlertList->Alerts(position);
         alert.SetAlarmDateTimie(alert.AlarmDateTimie() + MinutesSpan(5));
         AlertDataSource->DataChanged();
+        ListChanged();
     }
     AlertWndManager->Close(AAlertWindow);
 }
@@ -135,6 +137,7 @@ void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
             TAlert& alert = *AlertList->Alerts(index);
             alert.SetAlarmDateTimie(alert.AlarmDateTimie() +
                                     MinutesSpan(TimeShiftMinutes[AButtonIndex]));
+            ListChanged();
         }
     }
     AlertDataSource->DataChanged();

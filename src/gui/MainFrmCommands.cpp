@@ -2,6 +2,9 @@
 
 #include "gui/MainFrm.h"
 
+#include "gui/AutoSave.h"
+
+#include <QScopeGuard>
 #include <QWindow>
 #include <algorithm>
 
@@ -96,12 +99,18 @@ void TMainForm::aHideExecute() {
 void TMainForm::aSaveExecute() {
     if (!AlertList)
         return;
-    AlertList->SaveToFile(DataFilePath());
+    FAutoSave->SaveNow();
 }
 
 void TMainForm::aLoadExecute() {
     if (!AlertList)
         return;
+    const int before = AlertList->Count();
+    // Alerts appended before a bad line are saved too.
+    const auto saveAppended = qScopeGuard([&] {
+        if (AlertList->Count() != before)
+            ListChanged();
+    });
     const FreshIDsForAppended freshIDs(*AlertList);
     AlertList->LoadFromFile(DataFilePath());
     AlertDataSource->DataChanged();
@@ -115,6 +124,7 @@ void TMainForm::AddAlert(TAlertDialogMode mode) {
     if (ShowAlertDialog(*alert, mode, this)) {
         AlertList->Add(std::move(alert));
         AlertDataSource->DataChanged();
+        ListChanged();
     }
 }
 
@@ -136,6 +146,7 @@ void TMainForm::EditAlert(TAlert& alert) {
     AlertList->Alerts(position)->SetAlarmDateTimie(edited.AlarmDateTimie());
     AlertList->Alerts(position)->SetTemat(edited.Temat());
     AlertDataSource->DataChanged();
+    ListChanged();
 }
 
 void TMainForm::aEditAlertExecute() {
@@ -149,5 +160,6 @@ void TMainForm::aDeleteExecute() {
     if (const auto position = SelectedAlertPosition(*this)) {
         AlertList->Delete(*position);
         AlertDataSource->DataChanged();
+        ListChanged();
     }
 }
