@@ -7,6 +7,7 @@
 #include "core/Funkcje.h"
 #include "gui/AutoSave.h"
 #include "gui/Boxes.h"
+#include "gui/CommandBoundary.h"
 #include "gui/WindowPlacement.h"
 #include "gui/widgets/AlertWindowManager.h"
 
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -52,8 +54,7 @@ TMainForm::~TMainForm() {
     if (KeyboardHook)
         KeyboardHook->Remove();
     RegOperation.reset();
-    AlertDataSource.reset();
-    AlertList.reset();
+    AlertBook.reset();
 }
 
 QString TMainForm::DataFilePath() const {
@@ -71,13 +72,10 @@ void TMainForm::FormCreate() {
         autostartError = error.Message();
     }
 
-    AlertList = std::make_unique<TAlertList>();
-    AlertDataSource = std::make_unique<TAlertDataSource>(*AlertList);
-    // Every save goes through it. Only changes are saved automatically: the load below writes
-    // nothing.
+    AlertBook = std::make_unique<TAlertBook>();
+    cxAlarmViewSorting->setSourceModel(&AlertBook->DataSource());
     FAutoSave =
-        std::make_unique<TAutoSave>([this] { return AlertList->PrepareSave(DataFilePath()); });
-    cxAlarmViewSorting->setSourceModel(AlertDataSource.get());
+        std::make_unique<TAutoSave>([this] { return AlertBook->PrepareSave(DataFilePath()); });
     // The timer already runs and ticks inside the box's own event loop: the box waits until
     // the list and its data source are there for the tick.
     if (autostartError)
@@ -97,16 +95,14 @@ void TMainForm::FormCreate() {
 
     // A load that fails is reported; the alerts read before the bad line stay and are listed at
     // once, and the window shows so that the user sees what happened.
-    bool loaded = true;
-    try {
-        AlertList->LoadFromFile(DataFilePath());
-    } catch (const Exception& error) {
-        loaded = false;
-        AlertDataSource->DataChanged();
-        Boxes::ShowError(error.Message());
-    }
-    if (loaded)
-        AlertDataSource->DataChanged();
+    // Every change is saved a moment later, except the load at start-up, which writes nothing:
+    // the book keeps quiet while it loads (and only then: a change made through a hotkey while
+    // the load's error box is open is saved).
+    connect(AlertBook.get(), &TAlertBook::Changed, FAutoSave.get(), &TAutoSave::ListChanged);
+    const bool loaded = CommandBoundary::RunCommand([this] {
+        const QSignalBlocker quiet(AlertBook.get());
+        AlertBook->LoadFromFile(DataFilePath());
+    });
 
     // Only an exact "/f" as the first argument shows the window; without a tray the window is
     // the only way to reach the program, and after a failed load the user must see it.
@@ -147,44 +143,30 @@ void TMainForm::FormClose() {
     hide();
 }
 
-int TMainForm::IndexOfAlertID(int ID) const {
-    return ::IndexOfAlertID(*AlertList, ID);
-}
-
 bool TMainForm::WMQueryEndSession() {
-    if (!AlertList)
+    if (!AlertBook)
         return true;
-    try {
-        FAutoSave->SaveNow();
-    } catch (const Exception& error) {
-        Boxes::ShowError(error.Message());
-        return false;
-    }
-    return true;
+    return CommandBoundary::RunCommand([this] { SaveNow(); });
 }
 
-void TMainForm::ListChanged() {
-    if (FAutoSave)
-        FAutoSave->ListChanged();
+void TMainForm::SaveNow() {
+    FAutoSave->SaveNow();
 }
 
 void TMainForm::aTerminateExecute() {
-    if (!AlertList)
+    if (!AlertBook)
         return;
     if (!Boxes::Confirm(this, QStringLiteral("Confirm"),
                         QStringLiteral("Are you sure to quit program?")))
         return;
-    QuitAfterConfirmation();
+    CommandBoundary::RunCommand([this] { QuitAfterConfirmation(); });
 }
 
 void TMainForm::QuitAfterConfirmation() {
     // A failing save is shown and the program keeps running, so the user may quit again; but a
-    // disk that stays full must not keep the user from quitting at all, so the user may also
-    // choose to quit without saving (No, the default, keeps the program running).
-    try {
-        FAutoSave->SaveNow();
-    } catch (const Exception& error) {
-        Boxes::ShowError(error.Message());
+    // disk that stays full must not keep the user from quitting at all, so the user may then
+    // quit without saving (No, the default, keeps the program running).
+    if (!CommandBoundary::RunCommand([this] { SaveNow(); })) {
         if (!Boxes::Confirm(this, QStringLiteral("Confirm"),
                             QStringLiteral("Are you sure to quit program without saving?"),
                             Boxes::DefaultAnswer::No))
@@ -202,8 +184,7 @@ void TMainForm::QuitAfterConfirmation() {
 
     DetachFromWorkingState();
     RegOperation.reset();
-    AlertDataSource.reset();
-    AlertList.reset();
+    AlertBook.reset();
     EndProgram();
 }
 
