@@ -27,7 +27,8 @@ e2e_wait() {
 }
 
 # e2e_setup <corvane binary>: a temporary folder E2E_DIR holding a copy of corvane, a private
-# HOME, a virtual X server on a free display and the trayer tray host.
+# HOME, a virtual X server on a free display (E2E_SCREEN pixels, 1280x800 unless set) and the
+# trayer tray host.
 e2e_setup() {
   CORVANE_BIN=$1
   E2E_DIR=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
@@ -47,7 +48,7 @@ e2e_setup() {
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
     # -noreset: the server must not start afresh when a probing client such as xdpyinfo
     # leaves, or a client connecting at that moment is cut off
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x800}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
     if e2e_wait 10 xdpyinfo && kill -0 "$xvfb" 2>/dev/null; then
