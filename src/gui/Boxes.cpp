@@ -1,20 +1,11 @@
 #include "gui/Boxes.h"
 
 #include "core/Errors.h"
-#include "gui/widgets/ImageList.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyle>
 
 namespace {
-// The desktop's icon for the box where its icon theme has one, else one drawn for Corvane, in
-// place of Qt's built-in pictures.
-void UseDesktopIcon(QMessageBox& box, const QString& themeName) {
-    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-    box.setIconPixmap(MessageBoxIcon(themeName).pixmap(QSize(size, size), box.devicePixelRatio()));
-}
-
 Boxes::Answerer& CurrentAnswerer() {
     static Boxes::Answerer answerer;
     return answerer;
@@ -30,7 +21,6 @@ void Boxes::ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Corvane"), text, QMessageBox::Ok);
     // The main window stays on top of others; its error must not hide behind it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    UseDesktopIcon(box, QStringLiteral("dialog-error"));
     box.exec();
 }
 
@@ -39,7 +29,6 @@ bool Boxes::Confirm(QWidget* parent, const QString& title, const QString& text) 
         return CurrentAnswerer().confirm(title, text);
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
-    UseDesktopIcon(box, QStringLiteral("dialog-question"));
     return box.exec() == QMessageBox::Yes;
 }
 

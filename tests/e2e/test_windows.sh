@@ -3,8 +3,8 @@
 # centred in the work area, frame included; a minimised main window and a minimised alert dialog
 # come back, normal and in front, on every way of showing them (tray double-click, Shift+F1,
 # Shift+F2 and Shift+F3 for the open dialog); a minimised main window counts as hidden for the
-# Shift+F1 toggle. Screenshots of the main window, both dialog pages and the pages of the main
-# window at both scales are left in the build folder.
+# Shift+F1 toggle. Screenshots of the main window, both dialog pages and the quit question at
+# both scales are left in the build folder.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 e2e_openbox
@@ -41,6 +41,8 @@ back_in_front() {
 
 for scale in 1 2; do
   export QT_SCALE_FACTOR=$scale
+  # Qt's own texts (the question's buttons) follow the locale: German at 200 %
+  ((scale == 1)) || export LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8
   e2e_start /f
   e2e_expect 10 visible 1
   win=$(e2e_window '^Corvane \[') || e2e_fail "no main window on screen"
@@ -87,6 +89,14 @@ for scale in 1 2; do
   e2e_screenshot "windows-dialog-clock-x$scale"
   xdotool key Escape
   e2e_expect 5 modal ""
+
+  # --- the quit question, in the locale's language at 200 %; No keeps the program running
+  xdotool windowactivate --sync "$win" key ctrl+q
+  e2e_expect 5 modal "Confirm"
+  e2e_screenshot "windows-confirm-x$scale"
+  xdotool key Escape
+  e2e_expect 5 modal ""
+  e2e_running "$CORVANE_PID" || e2e_fail "No ended the program"
 
   kill "$CORVANE_PID"
   wait "$CORVANE_PID" 2>/dev/null || true

@@ -1,11 +1,44 @@
 #include "gui/widgets/FlatLook.h"
 
+#include "gui/widgets/ImageList.h"
+
 #include <QApplication>
 #include <QPalette>
-#include <QStyle>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace {
+// Fusion, with the message boxes' icons of the desktop's icon theme, or drawn for Corvane where
+// the desktop has none, in place of Qt's built-in pictures.
+class FlatStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        switch (icon) {
+        case SP_MessageBoxCritical:
+            return MessageBoxIcon(QStringLiteral("dialog-error"));
+        case SP_MessageBoxQuestion:
+            return MessageBoxIcon(QStringLiteral("dialog-question"));
+        case SP_MessageBoxWarning:
+            return MessageBoxIcon(QStringLiteral("dialog-warning"));
+        case SP_MessageBoxInformation:
+            return MessageBoxIcon(QStringLiteral("dialog-information"));
+        default:
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
+
+    // The buttons of message boxes show their captions only, as the toolbar's text buttons do.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // The colour a fraction of the way from one colour to another.
 QColor Mix(const QColor& from, const QColor& to, double share) {
     const auto channel = [share](int a, int b) {
@@ -72,7 +105,7 @@ void ApplyFlatLook(QApplication& app) {
     // The desktop's palette, as it was before the style changes.
     const QPalette desktop = QApplication::palette();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new FlatStyle(fusion)); // the application owns its style
     const QPalette palette = IsDark(desktop) ? desktop : LightPalette();
     QApplication::setPalette(palette);
     app.setStyleSheet(FlatStyleSheet(palette));
