@@ -47,7 +47,7 @@ for scale in 1 2; do
   e2e_expect 10 visible 1
   win=$(e2e_window '^Corvane \[') || e2e_fail "no main window on screen"
   e2e_wait 10 bash -c "xprop -id $win _NET_FRAME_EXTENTS | grep -q =" || e2e_fail "no frame"
-  e2e_wait 5 frame_centred "$win" ||
+  e2e_wait 5 frame_centred "$win" || { cat "$E2E_DIR/stderr" >&2; false; } ||
     e2e_fail "x$scale: not centred: $(xwininfo -id "$win" | grep -E 'Absolute|Width|Height' | tr '\n' ' ')"
   e2e_screenshot "windows-main-x$scale"
 
