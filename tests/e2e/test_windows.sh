@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The windows under a window manager (openbox), at 100 % and 200 %: the main window first shows
 # centred in the work area, frame included; a minimised main window and a minimised alert dialog
-# come back, normal and in front, on every way of showing them (tray double-click, Shift+F1,
-# Shift+F2 and Shift+F3 for the open dialog); a minimised main window counts as hidden for the
-# Shift+F1 toggle. Screenshots of the main window, both dialog pages and the quit question at
+# come back, normal and in front, on every way of showing them (tray double-click, Shift+F1, a
+# second start, Shift+F2 and Shift+F3 for the open dialog); a minimised main window counts as
+# hidden for the Shift+F1 toggle. Screenshots of the main window, both dialog pages and the quit question at
 # both scales are left in the build folder.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
@@ -30,6 +30,7 @@ show_by() {
   case $1 in
   tray) e2e_tray_doubleclick ;;
   shift+F1 | shift+F2 | shift+F3) xdotool key "$1" ;;
+  again) timeout 60 "$E2E_DIR/corvane" || e2e_fail "the second start failed" ;;
   esac
 }
 
@@ -52,7 +53,7 @@ for scale in 1 2; do
   e2e_screenshot "windows-main-x$scale"
 
   # --- a minimised main window comes back on each way of showing
-  for way in tray shift+F1; do
+  for way in tray shift+F1 again; do
     xdotool windowminimize --sync "$win"
     e2e_expect 5 minimized 1
     show_by "$way"
@@ -73,7 +74,7 @@ for scale in 1 2; do
   dialog=$(e2e_window '^New alert$') || e2e_fail "no dialog on screen"
   back_in_front "$dialog" "x$scale: the dialog"
   e2e_screenshot "windows-dialog-timer-x$scale"
-  for way in shift+F2 shift+F3 tray shift+F1; do
+  for way in shift+F2 shift+F3 tray shift+F1 again; do
     xdotool windowminimize --sync "$dialog"
     e2e_expect 5 dialog minimized
     show_by "$way"
