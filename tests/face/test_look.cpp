@@ -3,6 +3,7 @@
 // drawn on. Checked on the pixels the window draws.
 
 #include "Fakes.h"
+#include "MainFormAccess.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -85,14 +86,14 @@ private Q_SLOTS:
         const auto area = [&](const QWidget* part) {
             return window.copy(QRect(part->mapTo(&form, QPoint(0, 0)), part->size()));
         };
-        const QImage toolbar = area(form.dxBarButton5);
+        const QImage toolbar = area(UI(form).dxBarButton(5));
         QVERIFY(QColor(toolbar.pixel(1, 1)).lightness() < 128);
         QVERIFY2(TextContrast(toolbar) >= 4.5, "the quit button's caption");
-        QVERIFY2(TextContrast(area(form.dxBarButton1)) >= 4.5, "the hide button's caption");
-        QVERIFY2(TextContrast(area(form.cxAlarmView->horizontalHeader())) >= 4.5, "the header");
+        QVERIFY2(TextContrast(area(UI(form).dxBarButton(1))) >= 4.5, "the hide button's caption");
+        QVERIFY2(TextContrast(area(UI(form).cxAlarmView()->horizontalHeader())) >= 4.5, "the header");
 
         // the rows: the plain one on the dark base, the overdue one on its light red
-        QTableView* view = form.cxAlarmView;
+        QTableView* view = UI(form).cxAlarmView();
         for (int row = 0; row < view->model()->rowCount(); ++row) {
             const QModelIndex subject = view->model()->index(row, 2);
             const QRect cell = view->visualRect(subject);
