@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSortFilterProxyModel>
@@ -55,6 +56,12 @@ TMainForm::~TMainForm() {
 
 QString TMainForm::DataFilePath() const {
     return FServices.appDir + QStringLiteral("alert.data");
+}
+
+void TMainForm::SaveAlertList() {
+    // A folder that cannot be made is reported by the save itself, as a file it cannot create.
+    QDir().mkpath(FServices.appDir);
+    AlertList->SaveToFile(DataFilePath());
 }
 
 void TMainForm::FormCreate() {
@@ -148,7 +155,7 @@ bool TMainForm::WMQueryEndSession() {
     if (!AlertList)
         return true;
     try {
-        AlertList->SaveToFile(DataFilePath());
+        SaveAlertList();
     } catch (const Exception& error) {
         Boxes::ShowError(error.Message());
         return false;
@@ -168,7 +175,7 @@ void TMainForm::aTerminateExecute() {
 void TMainForm::QuitAfterConfirmation() {
     // A failing save or autostart write leaves here with its error; nothing has been released
     // and the program keeps running, so the user may quit again.
-    AlertList->SaveToFile(DataFilePath());
+    SaveAlertList();
     if (cbxAutostart->isChecked())
         RegOperation->StartUpAdd();
     else

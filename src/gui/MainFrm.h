@@ -154,6 +154,9 @@ private:
     // Tells the event loop to end, or main not to start it when start-up is still running.
     void EndProgram();
     void CenterOnFirstShow();
+    // Saves the list to the data file, making its folder first: an installed copy's folder in
+    // the user's data folder is there only from the first save on.
+    void SaveAlertList();
 
     Services FServices;
     bool FShowAtStart = false;

@@ -96,7 +96,7 @@ void TMainForm::aHideExecute() {
 void TMainForm::aSaveExecute() {
     if (!AlertList)
         return;
-    AlertList->SaveToFile(DataFilePath());
+    SaveAlertList();
 }
 
 void TMainForm::aLoadExecute() {

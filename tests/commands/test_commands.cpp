@@ -11,7 +11,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -421,6 +423,37 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!dialogOpened);
         QVERIFY(!QFile::exists(fixture.DataFilePath()));
+    }
+
+    // An installed copy's data folder is there only from its first save on: each way of saving
+    // makes it.
+    void everySaveMakesTheDataFolder_data() {
+        QTest::addColumn<int>("way");
+        // A confirmed quit ends every later event loop of this test program: it comes last.
+        QTest::newRow("Ctrl+S") << 0;
+        QTest::newRow("end of the session") << 1;
+        QTest::newRow("confirmed quit") << 2;
+    }
+
+    void everySaveMakesTheDataFolder() {
+        QFETCH(int, way);
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        auto alert = std::make_unique<TAlert>(0);
+        alert->SetTemat(QStringLiteral("kept"));
+        form.AlertList->Add(std::move(alert));
+        const QString folder = QFileInfo(fixture.DataFilePath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+
+        if (way == 0)
+            form.aSave->trigger();
+        else if (way == 1)
+            QVERIFY(form.WMQueryEndSession());
+        else
+            form.aTerminateExecute();
+        TAlertList saved;
+        saved.LoadFromFile(fixture.DataFilePath());
+        QCOMPARE(Subjects(saved), QStringList{QStringLiteral("kept")});
     }
 };
 
