@@ -2,6 +2,7 @@
 // and the event loop.
 
 #include "core/DataLocation.h"
+#include "core/PlatformChoice.h"
 #include "gui/Application.h"
 #include "gui/MainFrm.h"
 #include "gui/TestProbe.h"
@@ -10,7 +11,24 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
+#include <cstdio>
+
+namespace {
+
+// Picks the Qt platform (XWayland on a Wayland desktop) before the application object loads it.
+void ChooseQtPlatform(int argc, const char* const* argv) {
+    const PlatformChoice choice =
+        ChoosePlatform(CurrentPlatformEnvironment(argc, argv), platform::XDisplayReachable);
+    if (!choice.qpaPlatform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.qpaPlatform.toLocal8Bit());
+    if (!choice.notice.isEmpty())
+        std::fputs(choice.notice.toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    ChooseQtPlatform(argc, argv);
     TApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
 
