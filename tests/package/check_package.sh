@@ -22,6 +22,12 @@ dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/corvane
 [[ -x $program ]] || e2e_fail "no usr/bin/corvane"
 
+echo "== version"
+# the package's version 2.0.0.2 is the program's "v2.0.0 build 2"
+IFS=. read -r major minor patch build <<<"$(dpkg-deb -f "$deb" Version)"
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || e2e_fail "--version failed"
+[[ $said == "Corvane v$major.$minor.$patch build $build" ]] || e2e_fail "--version says: $said"
+
 echo "== menu entry, icon and metadata"
 entry=$(ls "$root"/usr/share/applications/*.desktop)
 desktop-file-validate "$entry" || e2e_fail "the menu entry is not valid"
