@@ -1,6 +1,7 @@
 // One tick of the due-alert check (grid refresh, then the check) over large lists, beside one
 // plain pass over the same list; and the tick that opens a thousand alert windows at once.
 
+#include "MainFormAccess.h"
 #include "core/Clock.h"
 #include "gui/MainFrm.h"
 #include "gui/widgets/AlertWindowManager.h"
@@ -33,17 +34,16 @@ struct Form {
         services.autostart = std::make_unique<NoAutostart>();
         services.appDir = dir.path() + u'/';
         form = std::make_unique<TMainForm>(std::move(services));
-        form->Timer1->stop();
+        UI(*form).Timer1()->stop();
         for (int i = 0; i < count; ++i) {
             auto alert = std::make_unique<TAlert>(i + 1);
             alert->SetTemat(QStringLiteral("alert %1").arg(i));
             alert->SetAlarmDateTimie(due ? Now - 1.0 + i / 1e7 : Now + 1.0 + i / 1e7);
-            form->AlertList->Add(std::move(alert));
+            UI(*form).Book()->Add(std::move(alert));
         }
-        form->AlertDataSource->DataChanged();
     }
     ~Form() {
-        form->AlertWndManager->CloseAll();
+        UI(*form).AlertWndManager()->CloseAll();
         QCoreApplication::processEvents();
     }
     QTemporaryDir dir;
@@ -53,7 +53,7 @@ struct Form {
 // The baseline: one pass that reads every alert's ID and time.
 void BM_PlainPass(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), false);
-    const TAlertList& list = *f.form->AlertList;
+    const TAlertList& list = *UI(*f.form).AlertList();
     for (auto _ : state) {
         int due = 0;
         for (int i = 0; i < list.Count(); ++i) {
@@ -75,7 +75,7 @@ void BM_CheckAllDueWindowsOpen(benchmark::State& state) {
     f.form->CheckAlerts(); // every alert gets its window; most of them wait for room
     for (auto _ : state)
         f.form->CheckAlerts();
-    state.counters["windows"] = f.form->AlertWndManager->Count();
+    state.counters["windows"] = UI(*f.form).AlertWndManager()->Count();
 }
 
 void BM_TickNoneDue(benchmark::State& state) {
@@ -89,7 +89,7 @@ void BM_TickAllDueWindowsOpen(benchmark::State& state) {
     f.form->Timer1Timer();
     for (auto _ : state)
         f.form->Timer1Timer();
-    state.counters["windows"] = f.form->AlertWndManager->Count();
+    state.counters["windows"] = UI(*f.form).AlertWndManager()->Count();
 }
 
 // The tick that finds 1,000 alerts due and none shown: it opens all their windows.
@@ -98,7 +98,7 @@ void BM_TickOpening1000(benchmark::State& state) {
     for (auto _ : state) {
         f.form->Timer1Timer();
         state.PauseTiming();
-        f.form->AlertWndManager->CloseAll();
+        UI(*f.form).AlertWndManager()->CloseAll();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
