@@ -1,12 +1,13 @@
 #include "gui/AutoSave.h"
 
+#include "core/AlertBook.h"
 #include "core/Errors.h"
 #include "gui/Boxes.h"
 
 #include <QDebug>
 
 TAutoSave::TAutoSave(std::function<TAlertFileSave()> prepare, QObject* parent)
-    : QObject(parent), FPrepare(std::move(prepare)) {
+    : QObject(parent), FPrepare(std::move(prepare)), FWriter(&TAlertBook::WriteSave) {
     FDelay.setSingleShot(true);
     FDelay.setInterval(DelayMs);
     connect(&FDelay, &QTimer::timeout, this, &TAutoSave::SaveInBackground);
