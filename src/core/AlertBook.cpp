@@ -1,5 +1,7 @@
 #include "core/AlertBook.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -214,6 +216,9 @@ void TAlertBook::LoadFromFile(const QString& path) {
 }
 
 void TAlertBook::SaveToFile(const QString& path) {
+    // An installed copy's data folder exists only from its first save on. A folder that cannot
+    // be made is reported by the save, as the file it cannot create.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     FList->SaveToFile(path);
 }
 
