@@ -71,6 +71,17 @@ void TAlert::AppendTo(QStringList& list) const {
 }
 
 void TAlertList::SaveToFile(const QString& AFile) {
+    const TAlertFileSave save = PrepareSave(AFile);
+    try {
+        WriteSave(save);
+    } catch (...) {
+        if (save.keepOriginal)
+            FUncleanFile = AbsolutePath(save.path);
+        throw;
+    }
+}
+
+TAlertFileSave TAlertList::PrepareSave(const QString& AFile) {
     const RegionalFormat format = RegionalFormat::System();
     const TextCodec codec = TextCodec::System();
     TextEncoder encoder(codec);
@@ -99,15 +110,23 @@ void TAlertList::SaveToFile(const QString& AFile) {
     }
     flush();
 
-    // A file whose load was not clean holds what the list lacks: keep it beside itself, under a
-    // name no earlier backup has, before its first replacement. No backup, no save.
+    TAlertFileSave save{AFile, std::move(bytes), false};
     const QString absolute = AbsolutePath(AFile);
     if (!FUncleanFile.isEmpty() && FUncleanFile == absolute) {
-        CheckReplaceable(AFile);
-        KeepBackup(AFile);
+        save.keepOriginal = true;
         FUncleanFile.clear();
     }
-    ReplaceFile(AFile, bytes);
+    return save;
+}
+
+void TAlertList::WriteSave(const TAlertFileSave& save) {
+    // A file whose load was not clean holds what the list lacks: keep it beside itself, under a
+    // name no earlier backup has, before its first replacement. No backup, no save.
+    if (save.keepOriginal) {
+        CheckReplaceable(save.path);
+        KeepBackup(save.path);
+    }
+    ReplaceFile(save.path, save.bytes);
 }
 
 void TAlertList::LoadFromFile(const QString& AFile) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A full disk: corvane and its alert.data on a small tmpfs that is filled up after an alert was
-# added. Ctrl+S and a confirmed quit both show "Stream write error", leave alert.data byte for
-# byte with no temporary file beside it, and corvane keeps running; once there is room again,
-# the quit saves the new alert and ends. Skipped (77) where a tmpfs cannot be mounted.
+# added and saved. Ctrl+S and a confirmed quit both show "Stream write error", leave alert.data
+# byte for byte (not cut or emptied) with no temporary file beside it, and corvane keeps running;
+# once there is room again, the quit saves and ends. Skipped (77) where a tmpfs cannot be mounted.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
@@ -16,7 +16,7 @@ if ! mount -t tmpfs -o "size=${size_kb}k" tmpfs "$disk" 2>"$E2E_DIR/mount.err"; 
 fi
 E2E_MOUNTS+=("$disk")
 cp "$E2E_DIR/corvane" "$disk/corvane"
-E2E_EXE=$disk/corvane
+E2E_PROGRAM=$disk/corvane
 e2e_alert_file "$disk/alert.data" \
   "0;05/03/2024 14:30:00;Call the office; room 12" \
   "1;06/03/2024 09:05:00;Dentist" \
@@ -38,6 +38,10 @@ xdotool type --delay 20 "Stretch"
 xdotool key Return
 e2e_expect 5 modal ""
 e2e_expect 5 rows 4
+# the automatic save writes it, while there is room
+e2e_wait 10 grep -q ';Stretch' "$disk/alert.data" || e2e_fail "the added alert was not saved"
+sleep 1
+cp "$disk/alert.data" "$E2E_DIR/before.data"
 
 # fill the disk to its last byte
 dd if=/dev/zero of="$disk/filler" bs=4k >/dev/null 2>&1 || true
@@ -45,13 +49,18 @@ dd if=/dev/zero of="$disk/filler" bs=1 oflag=append conv=notrunc >/dev/null 2>&1
 (($(df --output=avail "$disk" | tail -n 1) == 0)) || e2e_fail "the disk is not full"
 listing=$(ls -A "$disk")
 
-# expect_failed_save <what>: the error box is up with the write error; answered, corvane runs on
-# and the disk holds what it held, the old alert.data byte for byte.
+# expect_failed_save <what>: the error box is up with the write error; answered (and, at quit,
+# the question whether to quit without saving answered with its default, No), corvane runs on and
+# the disk holds what it held, the old alert.data byte for byte.
 expect_failed_save() {
   e2e_expect 10 modal Corvane
   e2e_expect 5 modalText "Stream write error."
   e2e_screenshot "full-disk-$1"
   xdotool key Return
+  if [[ $1 == quit ]]; then
+    e2e_expect 10 modal Confirm
+    xdotool key Return
+  fi
   e2e_expect 10 modal ""
   e2e_running "$CORVANE_PID" || e2e_fail "corvane ended after the failed save at $1"
   cmp "$E2E_DIR/before.data" "$disk/alert.data" || e2e_fail "$1 changed alert.data"
