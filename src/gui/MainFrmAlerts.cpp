@@ -9,6 +9,7 @@
 #include "gui/MainFrm.h"
 
 #include "core/Clock.h"
+#include "gui/CommandBoundary.h"
 #include "gui/widgets/AlertWindowManager.h"
 #include "gui/widgets/ImageList.h"
 #include "gui/widgets/TimeShiftDelegate.h"
@@ -52,10 +53,14 @@ bool TMainForm::AlertNotShown(qint64 tag) const {
 }
 
 void TMainForm::AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButtonIndex) {
-    if (AlertBook && AButtonIndex == 0)
-        AlertBook->DeleteShown(AAlertWindow->Tag());
-    else if (AlertBook && AButtonIndex == 1)
-        AlertBook->Postpone(AAlertWindow->Tag());
+    // A postpone beyond the calendar the data file can hold is refused with the error box; the
+    // window closes all the same.
+    CommandBoundary::RunCommand([&] {
+        if (AlertBook && AButtonIndex == 0)
+            AlertBook->DeleteShown(AAlertWindow->Tag());
+        else if (AlertBook && AButtonIndex == 1)
+            AlertBook->Postpone(AAlertWindow->Tag());
+    });
     AlertWndManager->Close(AAlertWindow);
 }
 
@@ -73,7 +78,10 @@ void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
     // The grid may be sorted: the focused row names its alert by the ID in the hidden column.
     const std::optional<int> ID = IDOfRow(cxAlarmView->currentIndex());
     const std::optional<int> minutes = TAlertBook::TimeShiftMinutes(AButtonIndex);
-    if (ID && minutes && AlertBook->TimeShift(*ID, *minutes))
+    bool shifted = false;
+    CommandBoundary::RunCommand(
+        [&] { shifted = ID && minutes && AlertBook->TimeShift(*ID, *minutes); });
+    if (shifted)
         return;
     // Nothing shifted: the grid re-reads all the same, as after every press.
     AlertBook->Refresh();

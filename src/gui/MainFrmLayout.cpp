@@ -76,8 +76,14 @@ void TMainForm::BuildLayout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     resize(454, 262); // the constructor sets the smallest size
+    BuildActions();
+    BuildToolbar();
+    BuildPages();
+    BuildNonVisualParts();
+}
 
-    // ---- actions, in the order of the action list
+// The actions, in the order of the action list, each wired to its command.
+void TMainForm::BuildActions() {
     aTerminate =
         MakeAction(this, QStringLiteral("Quit program"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q), 0);
     aAddTimer = MakeAction(this, QStringLiteral("Action1"),
@@ -100,8 +106,10 @@ void TMainForm::BuildLayout() {
     connect(aLoad, &QAction::triggered, this, &TMainForm::aLoadExecute);
     connect(aSave, &QAction::triggered, this, &TMainForm::aSaveExecute);
     connect(aHide, &QAction::triggered, this, &TMainForm::aHideExecute);
+}
 
-    // ---- toolbar: fixed at the top, no menu to hide it
+// The toolbar: fixed at the top, no menu to hide it.
+void TMainForm::BuildToolbar() {
     dxBarManager1Bar1 = new QToolBar(QStringLiteral("tbMain"), this);
     dxBarManager1Bar1->setObjectName(QStringLiteral("dxBarManager1Bar1"));
     dxBarManager1Bar1->setMovable(false);
@@ -131,8 +139,10 @@ void TMainForm::BuildLayout() {
     dxBarManager1Bar1->addWidget(spacer);
     dxBarManager1Bar1->addSeparator();
     dxBarButton5 = addButton(aTerminate, Qt::ToolButtonTextBesideIcon);
+}
 
-    // ---- pages, tabs along the bottom
+// The pages, tabs along the bottom: the alert grid, the shortcut list, autostart, About.
+void TMainForm::BuildPages() {
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setTabPosition(QTabWidget::South);
     cxPageControl1->setIconSize(QSize(16, 16));
@@ -162,6 +172,12 @@ void TMainForm::BuildLayout() {
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(cxAlarmView);
     cxPageControl1->addTab(cxTabSheet1, cxImageList1(6), QStringLiteral("Alert list"));
+    BuildInfoPages();
+    cxPageControl1->setCurrentWidget(cxTabSheet1);
+}
+
+// The pages beside the grid: the shortcut list, the autostart box and the About text.
+void TMainForm::BuildInfoPages() {
 
     cxTabSheet2 = new QWidget;
     GroupBox1 = new QGroupBox(QStringLiteral("Keyboard shortcuts"), cxTabSheet2);
@@ -192,9 +208,10 @@ void TMainForm::BuildLayout() {
     aboutLayout->addWidget(HTMLabel1);
     aboutLayout->addStretch();
     cxPageControl1->addTab(cxTabSheet3, QStringLiteral("About"));
-    cxPageControl1->setCurrentWidget(cxTabSheet1);
+}
 
-    // ---- non-visual parts
+// The tray icon, the alert windows and the tick of the due-alert check.
+void TMainForm::BuildNonVisualParts() {
     TrayIcom = new QSystemTrayIcon(this);
     TrayIcom->setIcon(TrayIconImage());
     TrayIcom->setToolTip(QStringLiteral("double click to popup program window"));
