@@ -108,14 +108,22 @@ void TMainForm::CenterOnFirstShow() {
 }
 
 void TMainForm::ToggleMainWindow() {
-    if (isVisible()) {
+    if (isVisible() && !isMinimized() && !IsOpenAlertDialogMinimized()) {
         hide();
         return;
     }
+    ShowNormalInFront();
+}
+
+void TMainForm::ShowNormalInFront() {
     CenterOnFirstShow();
+    // A window that was minimised and then hidden would come back minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+    // The dialog is modal to this window: shown without it, the window could not be used.
+    RaiseOpenAlertDialog();
 }
 
 void TMainForm::TrayIcomDblClick() {

@@ -81,7 +81,12 @@ public:
     void AddTimerAlert(int minutes, const QString& subject);
 
     // ---- start-up, showing and hiding, ending (MainFrm.cpp)
+    // Hides the window when it is shown, else shows it as ShowNormalInFront does. A minimised
+    // window, or one whose open alert dialog is minimised, counts as not shown.
     void ToggleMainWindow();
+    // Shows the window, out of the minimised state and in front of the others, and brings an
+    // open alert dialog back with it. Every way of showing the window ends here.
+    void ShowNormalInFront();
     void TrayIcomDblClick();
     // Saves the list because the session ends. True when the program may end.
     bool WMQueryEndSession();
