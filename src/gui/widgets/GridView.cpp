@@ -424,7 +424,9 @@ void TGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& botto
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
         if (row >= 0 && static_cast<size_t>(row) < FMeasured.size())
             FMeasured[static_cast<size_t>(row)] = 0;
-    viewport()->update();
+    // Rows on screen are measured again at once; a new height repaints what it moves, and the
+    // base class has repainted the changed cells.
+    MeasureVisibleRows();
 }
 
 void TGridView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
