@@ -118,6 +118,9 @@ public:
     void aSaveExecute();
     void aHideExecute();
     void AddAlert(TAlertDialogMode mode);
+    // Adds an alert due `minutes` from now with `subject`, without the dialog and without showing
+    // the window (a request from the command line), and saves the list.
+    void AddTimerAlert(int minutes, const QString& subject);
     void EditAlert(TAlert& alert);
 
     // ---- alerting (MainFrmAlerts.cpp)

@@ -2,6 +2,8 @@
 
 #include "gui/MainFrm.h"
 
+#include "core/Clock.h"
+
 #include <QWindow>
 #include <algorithm>
 
@@ -116,6 +118,18 @@ void TMainForm::AddAlert(TAlertDialogMode mode) {
         AlertList->Add(std::move(alert));
         AlertDataSource->DataChanged();
     }
+}
+
+void TMainForm::AddTimerAlert(int minutes, const QString& subject) {
+    if (!AlertList)
+        return;
+    auto alert = std::make_unique<TAlert>(AlertList->NextID());
+    alert->SetAlarmDateTimie(Clock::Now() + MinutesToTime(minutes));
+    alert->SetTemat(subject);
+    AlertList->Add(std::move(alert));
+    AlertDataSource->DataChanged();
+    // The program that asked for it ends at once and takes the alert to be on disk.
+    aSaveExecute();
 }
 
 void TMainForm::EditAlert(TAlert& alert) {

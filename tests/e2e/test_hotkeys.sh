@@ -123,6 +123,7 @@ e2e_rows | grep -qxE "1\|($due|$(date -d '10 minutes' +%H:%M))\|Tea is ready" ||
   e2e_fail "no row '1|$due|Tea is ready' in: $(e2e_rows | tr '\n' ' ')"
 e2e_expect 1 visible 0
 kill "$CORVANE_PID"
+wait "$CORVANE_PID" 2>/dev/null || true
 
 # hotkeys_off <what>: the program said exactly once that the hotkeys are off, and runs on.
 hotkeys_off() {
@@ -131,6 +132,7 @@ hotkeys_off() {
   [[ $lines == 1 ]] || e2e_fail "$1: $lines lines about the hotkeys on stderr"
   kill -0 "$CORVANE_PID" 2>/dev/null || e2e_fail "$1: corvane ended"
   kill "$CORVANE_PID"
+  wait "$CORVANE_PID" 2>/dev/null || true
 }
 
 # No X display at all (as in a Wayland session without X11).
