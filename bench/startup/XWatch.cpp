@@ -3,8 +3,9 @@
 //
 //   bench_xwatch <tray|window> <timeout-seconds> -- program [arguments...]
 //
-// Prints "tray_ms=... window_ms=... cpu_ms=... rss_kb=... peak_kb=..." (times from the start
-// of the program; -1 for an event that did not come), then ends the program. With "tray" it
+// Prints "tray_ms=... window_ms=... cpu_ms=... settled_cpu_ms=... rss_kb=... peak_kb=..." (times
+// from the start of the program, -1 for an event that did not come; CPU time at the last awaited
+// event and a second later, memory a second later), then ends the program. With "tray" it
 // waits for the icon only, with "window" for both.
 
 #include <X11/Xatom.h>
@@ -125,14 +126,15 @@ int main(int argc, char** argv) {
         }
     }
     cpuMs = CpuMs(child);
-    // Memory once the program has settled after what was awaited.
+    // Memory and CPU time once the program has settled after what was awaited.
     usleep(1000 * 1000);
+    const long settledCpuMs = CpuMs(child);
     const long rss = StatusKb(child, "VmRSS:");
     const long peak = StatusKb(child, "VmHWM:");
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    std::printf("tray_ms=%ld window_ms=%ld cpu_ms=%ld rss_kb=%ld peak_kb=%ld\n", trayMs, windowMs,
-                cpuMs, rss, peak);
+    std::printf("tray_ms=%ld window_ms=%ld cpu_ms=%ld settled_cpu_ms=%ld rss_kb=%ld peak_kb=%ld\n",
+                trayMs, windowMs, cpuMs, settledCpuMs, rss, peak);
     XCloseDisplay(display);
     return 0;
 }
