@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One copy for each data file: a second start of the same copy, with no argument or with "/f",
-# starts no second program but shows the running copy's window, in front, and ends with status 0;
-# --toggle, --new-timer and --new-clock go to the running copy, and start one where none runs. A lock left by a killed copy does not block the next start, a
+# starts no second program but shows the running copy's window (out of its minimised state, in
+# front) and ends with status 0; --toggle, --new-timer and --new-clock go to the running copy,
+# and start one where none runs. A lock left by a killed copy does not block the next start, a
 # start right after a quit starts afresh, and copies in two folders run side by side.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
@@ -49,10 +50,12 @@ e2e_running "$first" || e2e_fail "the first copy ended"
 e2e_wait 10 main_window || e2e_fail "no main window on the screen"
 win=$(main_window)
 
-# "/f" as well; the window stays shown and in front
+# minimised, then "/f": shown again, in front
+xdotool windowminimize --sync "$win"
+e2e_wait 10 eval '! main_window' || e2e_fail "the window did not minimise"
 again /f
 ((AGAIN_STATUS == 0)) || e2e_fail "/f ended with $AGAIN_STATUS"
-e2e_expect 10 visible 1
+e2e_wait 10 main_window || e2e_fail "/f did not bring the minimised window back"
 e2e_wait 10 on_top "$win" || e2e_fail "the window is not in front"
 e2e_screenshot one-copy-shown
 # --help and --version touch no running copy
