@@ -66,6 +66,25 @@ void TAlertDataSource::NoteAll() {
     FSeen.reserve(static_cast<size_t>(count));
     for (int row = 0; row < count; ++row)
         FSeen.push_back(Note(row));
+    NoteNextDue();
+}
+
+void TAlertDataSource::NoteNextDue() {
+    FNextDue = std::numeric_limits<TDateTime>::infinity();
+    for (const TSeenRow& seen : FSeen)
+        if (!seen.overdue && seen.alarm < FNextDue)
+            FNextDue = seen.alarm;
+}
+
+void TAlertDataSource::RefreshClock() {
+    const TDateTime now = Clock::Now();
+    // A clock set back can make overdue rows plain again: they are all looked at then.
+    const bool backwards = now < FRefreshInstant;
+    FRefreshInstant = now;
+    if (!backwards && !(FNextDue < now))
+        return;
+    CompareRows(0, static_cast<int>(FSeen.size()), false);
+    NoteNextDue();
 }
 
 int TAlertDataSource::AppendRecord() {
@@ -164,9 +183,10 @@ void TAlertDataSource::DataChanged() {
     }
     CompareRows(0, head);
     CompareRows(count - tail, count);
+    NoteNextDue();
 }
 
-void TAlertDataSource::CompareRows(int from, int to) {
+void TAlertDataSource::CompareRows(int from, int to, bool readList) {
     // Runs of neighbouring rows that changed in the same way are reported together.
     enum Change { None, Background, Text };
     int runStart = -1;
@@ -181,15 +201,17 @@ void TAlertDataSource::CompareRows(int from, int to) {
     };
     for (int row = from; row < to; ++row) {
         TSeenRow& seen = FSeen[static_cast<size_t>(row)];
-        const TAlert& alert = *FEmails.GetAlert(row);
         Change kind = None;
-        const bool overdue = alert.AlarmDateTimie() < FRefreshInstant;
-        const QString& subject = alert.Temat();
-        if (seen.alarm != alert.AlarmDateTimie() || seen.ID != alert.ID() ||
-            (seen.subject.constData() != subject.constData() && seen.subject != subject)) {
+        const TAlert* alert = readList ? FEmails.GetAlert(row) : nullptr;
+        const TDateTime alarm = alert ? alert->AlarmDateTimie() : seen.alarm;
+        const bool overdue = alarm < FRefreshInstant;
+        if (alert && (seen.alarm != alarm || seen.ID != alert->ID() ||
+                      (seen.subject.constData() != alert->Temat().constData() &&
+                       seen.subject != alert->Temat()))) {
+            const QString& subject = alert->Temat();
             kind = Text;
-            seen.alarm = alert.AlarmDateTimie();
-            seen.ID = alert.ID();
+            seen.alarm = alarm;
+            seen.ID = alert->ID();
             seen.subject = subject;
             seen.overdue = overdue;
         } else if (seen.overdue != overdue) {
@@ -246,6 +268,7 @@ bool TAlertDataSource::setData(const QModelIndex& index, const QVariant& value, 
         const bool overdue = FSeen[static_cast<size_t>(index.row())].overdue;
         FSeen[static_cast<size_t>(index.row())] = Note(index.row());
         FSeen[static_cast<size_t>(index.row())].overdue = overdue;
+        NoteNextDue();
     }
     Q_EMIT dataChanged(index, index);
     return true;

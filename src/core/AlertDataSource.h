@@ -42,6 +42,10 @@ public:
     // The grid learns what changed in the list since the last refresh. It also reads the
     // current time once: rows are overdue against that instant until the next refresh.
     void DataChanged();
+    // A refresh for a caller through which every change of the list has gone, each followed by
+    // DataChanged (so the rows need no comparing): only the overdue colours follow the clock.
+    // It costs nothing while no alert has fallen due since the last refresh.
+    void RefreshClock();
     // The instant of the last refresh, against which rows are shown overdue.
     TDateTime RefreshInstant() const { return FRefreshInstant; }
 
@@ -65,11 +69,17 @@ private:
     };
     TSeenRow Note(int row) const;
     void NoteAll();
-    // Tells the grid which of rows [from, to) changed their text or their overdue state.
-    void CompareRows(int from, int to);
+    // Tells the grid which of rows [from, to) changed their text (when readList) or their
+    // overdue state.
+    void CompareRows(int from, int to, bool readList = true);
+    // Finds the earliest alarm time among the rows not yet overdue.
+    void NoteNextDue();
 
     TAlertList& FEmails;
     bool FModified = false;
     std::vector<TSeenRow> FSeen;
     TDateTime FRefreshInstant = 0;
+    // The earliest alarm time of a row not overdue at the last refresh (infinity when none): no
+    // row can fall due before the clock passes it.
+    TDateTime FNextDue = 0;
 };

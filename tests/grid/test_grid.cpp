@@ -188,6 +188,41 @@ private Q_SLOTS:
         Clock::SetSourceForTesting({});
     }
 
+    // A refresh by the clock alone recolours the rows that fell due (or, with the clock set back,
+    // are due no more) and tells nothing while no alert has fallen due.
+    void clockRefreshRecoloursOnly_data() {
+        QTest::addColumn<QList<double>>("clock"); // the instants of successive clock refreshes
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("none due yet") << QList<double>{45356.0} << QStringList{};
+        QTest::newRow("first two fall due")
+            << QList<double>{45357.6} << QStringList{u"colour 0-1"_s};
+        QTest::newRow("then the third") << QList<double>{45357.6, 45357.7, 45358.6}
+                                        << QStringList{u"colour 0-1"_s, u"colour 2-2"_s};
+        QTest::newRow("clock set back")
+            << QList<double>{45358.6, 45357.0} << QStringList{u"colour 0-2"_s, u"colour 1-2"_s};
+    }
+    void clockRefreshRecoloursOnly() {
+        QFETCH(QList<double>, clock);
+        QFETCH(QStringList, told);
+        TDateTime now = 45300.0;
+        Clock::SetSourceForTesting([&now] { return now; });
+        ListFixture f;
+        QAbstractItemModelTester tester(&f.source,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ChangeLog log(f.source);
+        for (const double instant : clock) {
+            now = instant;
+            f.source.RefreshClock();
+            QCOMPARE(f.source.RefreshInstant(), instant);
+        }
+        QCOMPARE(log.entries, told);
+        // What it told matches a full refresh at the same instant: that one finds nothing more.
+        log.entries.clear();
+        f.source.DataChanged();
+        QCOMPARE(log.entries, QStringList{});
+        Clock::SetSourceForTesting({});
+    }
+
     void setValueStores_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QVariant>("value");
