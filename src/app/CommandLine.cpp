@@ -37,8 +37,10 @@ CommandLine ParseAdd(const QStringList& arguments) {
         return Invalid(QStringLiteral("--add: '%1' is not a number of minutes from 0 to %2")
                            .arg(arguments[1])
                            .arg(MaxMinutes));
-    // The rest of the line, as the shell split it, is the subject.
-    const QString subject = arguments.mid(2).join(u' ');
+    // The rest of the line, as the shell split it, is the subject: one line, as the dialog's
+    // field gives it, so a line break in an argument becomes a space.
+    QString subject = arguments.mid(2).join(u' ');
+    subject.replace(u'\r', u' ').replace(u'\n', u' ');
     if (subject.trimmed().isEmpty())
         return Invalid(QStringLiteral("--add: the subject is missing after the minutes"));
     CommandLine line;

@@ -81,6 +81,9 @@ void TestCommandLine::add_data() {
         << QStringList{QStringLiteral("--add"), QStringLiteral("1"),
                        QStringLiteral(" Zażółć  € 😀 ")}
         << 1 << QStringLiteral(" Zażółć  € 😀 ");
+    QTest::newRow("line breaks become spaces")
+        << QStringList{QStringLiteral("--add"), QStringLiteral("1"), QStringLiteral("a\r\nb\nc")}
+        << 1 << QStringLiteral("a  b c");
 }
 
 void TestCommandLine::add() {
