@@ -4,7 +4,7 @@
 # tray host, for 10 minutes. Prints the resident memory every minute; the goal is growth under
 # 5 % from the first minute to the last.
 #
-#   bench/soak.sh [build-dir] [minutes]
+#   bench/soak.sh [build-dir] [minutes]       (DUE=<n> for another number of due alerts)
 #
 # Not run by the tests.
 set -euo pipefail
@@ -38,7 +38,7 @@ pids+=($!)
 sleep 1
 
 cp "$build/corvane" "$dir/corvane"
-python3 "$here/make_alerts.py" 1000 "$dir/alert.data" 50
+python3 "$here/make_alerts.py" 1000 "$dir/alert.data" "${DUE:-50}"
 (cd "$dir" && CORVANE_CHECK_INTERVAL_MS=200 exec ./corvane /f >/dev/null 2>&1) &
 pid=$!
 pids+=("$pid")
