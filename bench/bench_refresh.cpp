@@ -4,6 +4,7 @@
 // the minimal Qt program's view in a shown window over the same alerts, told that every row
 // changed, with its repaint.
 
+#include "MainFormAccess.h"
 #include "MinimalModel.h"
 #include "core/Clock.h"
 #include "gui/MainFrm.h"
@@ -59,14 +60,16 @@ struct Form {
         services.autostart = std::make_unique<NoAutostart>();
         services.appDir = dir.path() + u'/';
         form = std::make_unique<TMainForm>(std::move(services));
-        form->Timer1->stop();
+        UI(*form).Timer1()->stop();
+        // Filled as a load fills it: all alerts first, then one refresh.
+        TAlertList& list = UI(*form).ListBehindTheGrid();
         for (int i = 0; i < count; ++i) {
             auto alert = std::make_unique<TAlert>(i + 1);
             alert->SetTemat(Subject(i));
             alert->SetAlarmDateTimie(Now + 1.0 + i / 1440.0);
-            form->AlertList->Add(std::move(alert));
+            list.Add(std::move(alert));
         }
-        form->AlertDataSource->DataChanged();
+        UI(*form).AlertDataSource()->DataChanged();
         form->resize(800, 600);
         form->show();
         Settle();
@@ -112,13 +115,14 @@ void BM_TickNothingChanged(benchmark::State& state) {
     }
 }
 
-// One alert on screen moves by a minute, as a time-shift button does, then the refresh.
+// One alert on screen moves by five minutes, as a time-shift button does, then the tick.
 void BM_TickOneChanged(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)));
-    TAlert& alert = *f.form->AlertList->Alerts(0);
+    TAlertBook& book = *UI(*f.form).Book();
+    const int ID = book.Alert(0).ID();
     bool later = true;
     for (auto _ : state) {
-        alert.SetAlarmDateTimie(alert.AlarmDateTimie() + (later ? 1.0 : -1.0) / 1440.0);
+        book.TimeShift(ID, later ? 5 : -5);
         later = !later;
         f.form->Timer1Timer();
         Settle();
@@ -130,7 +134,8 @@ void BM_SortByTime(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)));
     bool ascending = true;
     for (auto _ : state) {
-        f.form->cxAlarmView->sortByColumn(1, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        UI(*f.form).cxAlarmView()->sortByColumn(1, ascending ? Qt::AscendingOrder
+                                                             : Qt::DescendingOrder);
         ascending = !ascending;
         Settle();
     }

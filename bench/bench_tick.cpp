@@ -3,6 +3,7 @@
 // ticks run with the main window shown over subjects of every length and include the repaint
 // that follows them: that is what the user waits for.
 
+#include "MainFormAccess.h"
 #include "core/Clock.h"
 #include "gui/MainFrm.h"
 #include "gui/widgets/AlertWindowManager.h"
@@ -35,7 +36,9 @@ struct Form {
         services.autostart = std::make_unique<NoAutostart>();
         services.appDir = dir.path() + u'/';
         form = std::make_unique<TMainForm>(std::move(services));
-        form->Timer1->stop();
+        UI(*form).Timer1()->stop();
+        // Filled as a load fills it: all alerts first, then one refresh.
+        TAlertList& list = UI(*form).ListBehindTheGrid();
         for (int i = 0; i < count; ++i) {
             auto alert = std::make_unique<TAlert>(i + 1);
             // one subject in seven long enough to wrap
@@ -45,9 +48,9 @@ struct Form {
                                              .arg(i)
                                        : QStringLiteral("alert %1").arg(i));
             alert->SetAlarmDateTimie(due ? Now - 1.0 + i / 1e7 : Now + 1.0 + i / 1e7);
-            form->AlertList->Add(std::move(alert));
+            list.Add(std::move(alert));
         }
-        form->AlertDataSource->DataChanged();
+        UI(*form).AlertDataSource()->DataChanged();
         form->resize(800, 600);
         form->show();
         Settle();
@@ -57,7 +60,7 @@ struct Form {
         QCoreApplication::processEvents();
     }
     ~Form() {
-        form->AlertWndManager->CloseAll();
+        UI(*form).AlertWndManager()->CloseAll();
         QCoreApplication::processEvents();
     }
     QTemporaryDir dir;
@@ -67,7 +70,7 @@ struct Form {
 // The baseline: one pass that reads every alert's ID and time.
 void BM_PlainPass(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), false);
-    const TAlertList& list = *f.form->AlertList;
+    const TAlertList& list = *UI(*f.form).AlertList();
     for (auto _ : state) {
         int due = 0;
         for (int i = 0; i < list.Count(); ++i) {
@@ -89,7 +92,7 @@ void BM_CheckAllDueWindowsOpen(benchmark::State& state) {
     f.form->CheckAlerts(); // every alert gets its window; most of them wait for room
     for (auto _ : state)
         f.form->CheckAlerts();
-    state.counters["windows"] = f.form->AlertWndManager->Count();
+    state.counters["windows"] = UI(*f.form).AlertWndManager()->Count();
 }
 
 void BM_TickNoneDue(benchmark::State& state) {
@@ -108,7 +111,7 @@ void BM_TickAllDueWindowsOpen(benchmark::State& state) {
         f.form->Timer1Timer();
         Form::Settle();
     }
-    state.counters["windows"] = f.form->AlertWndManager->Count();
+    state.counters["windows"] = UI(*f.form).AlertWndManager()->Count();
 }
 
 // The tick that finds 1,000 alerts due and none shown: it opens all their windows.
@@ -117,7 +120,7 @@ void BM_TickOpening1000(benchmark::State& state) {
     for (auto _ : state) {
         f.form->Timer1Timer();
         state.PauseTiming();
-        f.form->AlertWndManager->CloseAll();
+        UI(*f.form).AlertWndManager()->CloseAll();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/Funkcje.h"
 #include "gui/Boxes.h"
+#include "gui/CommandBoundary.h"
 #include "gui/WindowPlacement.h"
 #include "gui/widgets/AlertWindowManager.h"
 
@@ -49,8 +50,7 @@ TMainForm::~TMainForm() {
     if (KeyboardHook)
         KeyboardHook->Remove();
     RegOperation.reset();
-    AlertDataSource.reset();
-    AlertList.reset();
+    AlertBook.reset();
 }
 
 QString TMainForm::DataFilePath() const {
@@ -68,9 +68,8 @@ void TMainForm::FormCreate() {
         autostartError = error.Message();
     }
 
-    AlertList = std::make_unique<TAlertList>();
-    AlertDataSource = std::make_unique<TAlertDataSource>(*AlertList);
-    cxAlarmViewSorting->setSourceModel(AlertDataSource.get());
+    AlertBook = std::make_unique<TAlertBook>();
+    cxAlarmViewSorting->setSourceModel(&AlertBook->DataSource());
     // The timer already runs and ticks inside the box's own event loop: the box waits until
     // the list and its data source are there for the tick.
     if (autostartError)
@@ -90,16 +89,8 @@ void TMainForm::FormCreate() {
 
     // A load that fails is reported; the alerts read before the bad line stay and are listed at
     // once, and the window shows so that the user sees what happened.
-    bool loaded = true;
-    try {
-        AlertList->LoadFromFile(DataFilePath());
-    } catch (const Exception& error) {
-        loaded = false;
-        AlertDataSource->DataChanged();
-        Boxes::ShowError(error.Message());
-    }
-    if (loaded)
-        AlertDataSource->DataChanged();
+    const bool loaded =
+        CommandBoundary::RunCommand([this] { AlertBook->LoadFromFile(DataFilePath()); });
 
     // Only an exact "/f" as the first argument shows the window; without a tray the window is
     // the only way to reach the program, and after a failed load the user must see it.
@@ -140,35 +131,25 @@ void TMainForm::FormClose() {
     hide();
 }
 
-int TMainForm::IndexOfAlertID(int ID) const {
-    return ::IndexOfAlertID(*AlertList, ID);
-}
-
 bool TMainForm::WMQueryEndSession() {
-    if (!AlertList)
+    if (!AlertBook)
         return true;
-    try {
-        AlertList->SaveToFile(DataFilePath());
-    } catch (const Exception& error) {
-        Boxes::ShowError(error.Message());
-        return false;
-    }
-    return true;
+    return CommandBoundary::RunCommand([this] { AlertBook->SaveToFile(DataFilePath()); });
 }
 
 void TMainForm::aTerminateExecute() {
-    if (!AlertList)
+    if (!AlertBook)
         return;
     if (!Boxes::Confirm(this, QStringLiteral("Confirm"),
                         QStringLiteral("Are you sure to quit program?")))
         return;
-    QuitAfterConfirmation();
+    CommandBoundary::RunCommand([this] { QuitAfterConfirmation(); });
 }
 
 void TMainForm::QuitAfterConfirmation() {
     // A failing save or autostart write leaves here with its error; nothing has been released
     // and the program keeps running, so the user may quit again.
-    AlertList->SaveToFile(DataFilePath());
+    AlertBook->SaveToFile(DataFilePath());
     if (cbxAutostart->isChecked())
         RegOperation->StartUpAdd();
     else
@@ -178,8 +159,7 @@ void TMainForm::QuitAfterConfirmation() {
 
     DetachFromWorkingState();
     RegOperation.reset();
-    AlertDataSource.reset();
-    AlertList.reset();
+    AlertBook.reset();
     EndProgram();
 }
 

@@ -1,18 +1,21 @@
 #pragma once
-// The main window: it owns the program's working state (the alert list and its grid view, the
-// autostart operations, the hotkeys), lives hidden in the tray, and carries every command.
+// The main window: it lives hidden in the tray, shows the alert list, and carries every command.
+// The working state and its rules live in TAlertBook (core); this window wires the book to its
+// widgets, the alert windows, the timer, the tray icon and the hotkeys, and nothing more.
 // Its behaviour is spread over files by concern: MainFrm.cpp (start-up, showing and hiding, the
 // quit sequence and the end of the session), MainFrmLayout.cpp (what the window shows),
 // MainFrmAlerts.cpp (the due-alert check, alert windows, time-shift buttons, overdue rows),
 // MainFrmCommands.cpp (the commands) and MainFrmHotkeys.cpp (the global hotkeys).
+//
+// A command run from an event (action, button, hotkey) goes through the command boundary
+// (CommandBoundary.h): its error shows the error box and goes no further.
 
-#include "core/AlertDataSource.h"
+#include "core/AlertBook.h"
 #include "core/platform/AutostartStore.h"
 #include "core/platform/KeyboardHook.h"
 #include "core/platform/SessionEnd.h"
 #include "core/platform/Sound.h"
 #include "core/trayClass.h"
-#include "core/uDAT.h"
 #include "gui/InputReminder.h"
 
 #include <QColor>
@@ -24,6 +27,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QModelIndex;
 class QSortFilterProxyModel;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -33,6 +37,8 @@ class QToolBar;
 class QToolButton;
 class TAlertWindow;
 class TAlertWindowManager;
+struct TMainFormTestAccess;
+class TTestProbe;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -59,10 +65,88 @@ public:
     bool Ended() const { return FEnded; }
     QString DataFilePath() const;
 
+    // ---- commands (MainFrmCommands.cpp). Each runs through the command boundary: an error
+    // shows the error box and leaves the working state as it was. After the quit sequence has
+    // released the working state, a command does nothing.
+    void aTerminateExecute();
+    void aAddTimerExecute();
+    void aAddClockExecute();
+    void aDeleteExecute();
+    void aEditAlertExecute();
+    void aLoadExecute();
+    void aSaveExecute();
+    void aHideExecute();
+    // Adds an alert due `minutes` from now with `subject`, without the dialog and without showing
+    // the window (a request from the command line), and saves the list.
+    void AddTimerAlert(int minutes, const QString& subject);
+
+    // ---- start-up, showing and hiding, ending (MainFrm.cpp)
+    void ToggleMainWindow();
+    void TrayIcomDblClick();
+    // Saves the list because the session ends. True when the program may end.
+    bool WMQueryEndSession();
+
+    // ---- alerting (MainFrmAlerts.cpp)
+    // The tick: the grid re-reads its rows (overdue colours move with the clock), then the check.
+    void Timer1Timer();
+    // Opens a window for each due alert that has none, with a sound.
+    void CheckAlerts();
+    // A window's tag is the Serial of the alert whose buttons it carries.
+    bool AlertNotShown(qint64 tag) const;
+    void TimeShiftButtonClick(int AButtonIndex);
+
+    // ---- global hotkeys (MainFrmHotkeys.cpp)
+    void WMShowHide();
+    void WMAddTimer();
+    void WMAddClock();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend struct TMainFormTestAccess;
+    friend class TTestProbe;
+
+    void FormCreate();
+    void BuildLayout();
+    void FormClose();
+    // The quit sequence after the confirmation: save, apply autostart, remove the hook, release.
+    void QuitAfterConfirmation();
+    // Cuts every path by which an event could reach the working state: the timer, the alert
+    // windows, the grid, the tray icon, the actions and the hotkeys.
+    void DetachFromWorkingState();
+    // Tells the event loop to end, or main not to start it when start-up is still running.
+    void EndProgram();
+    void CenterOnFirstShow();
+
+    // The commands' work; their errors leave them (the public commands catch them).
+    void AddAlert(TAlertDialogMode mode);
+    void EditAlert(const TAlert& alert);
+    void Load();
+    void Save();
+
+    // ---- the grid (MainFrmLayout.cpp)
+    // The ID in the hidden ID column of the grid's row; nothing for an invalid index.
+    std::optional<int> IDOfRow(const QModelIndex& index) const;
+    // The ID of the alert in the grid's focused row; nothing when no row is selected. The grid
+    // may be sorted, so this is how a command finds its alert.
+    std::optional<int> FocusedAlertID() const;
+    // The list position of the alert in the focused row; nothing when no row is selected or its
+    // ID names no alert.
+    std::optional<int> FocusedAlertPosition() const;
+
+    // ---- alerting (MainFrmAlerts.cpp)
+    // Start-up of alerting: the alert windows' buttons and the check's interval.
+    void SetupAlerting();
+    void AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButtonIndex);
+    void SetupTimeShiftColumn();
+    // The background of an overdue row's cells; nothing for any other row.
+    std::optional<QColor> cxAlarmViewStylesGetContentStyle(int ARecordHandle) const;
+
     // ---- working state, from FormCreate to the quit sequence
     std::unique_ptr<TRegOperation> RegOperation;
-    std::unique_ptr<TAlertList> AlertList;
-    std::unique_ptr<TAlertDataSource> AlertDataSource;
+    std::unique_ptr<TAlertBook> AlertBook;
     std::unique_ptr<platform::KeyboardHook> KeyboardHook;
 
     // ---- components (MainFrmLayout.cpp builds them)
@@ -94,69 +178,6 @@ public:
     QAction* aLoad = nullptr;
     QAction* aSave = nullptr;
     QAction* aHide = nullptr;
-
-    // ---- start-up, showing and hiding, ending (MainFrm.cpp)
-    void ToggleMainWindow();
-    void TrayIcomDblClick();
-    // Saves the list because the session ends. True when the program may end.
-    bool WMQueryEndSession();
-    // The position of the last alert with that ID in AlertList, 0 when none.
-    int IndexOfAlertID(int ID) const;
-
-    // ---- the grid (MainFrmLayout.cpp)
-    // The ID of the alert in the grid's focused row, read from the hidden ID column; nothing
-    // when no row is selected. The grid may be sorted, so this is how a command finds its alert.
-    std::optional<int> FocusedAlertID() const;
-
-    // ---- commands (MainFrmCommands.cpp)
-    void aTerminateExecute();
-    void aAddTimerExecute();
-    void aAddClockExecute();
-    void aDeleteExecute();
-    void aEditAlertExecute();
-    void aLoadExecute();
-    void aSaveExecute();
-    void aHideExecute();
-    void AddAlert(TAlertDialogMode mode);
-    // Adds an alert due `minutes` from now with `subject`, without the dialog and without showing
-    // the window (a request from the command line), and saves the list.
-    void AddTimerAlert(int minutes, const QString& subject);
-    void EditAlert(TAlert& alert);
-
-    // ---- alerting (MainFrmAlerts.cpp)
-    // Start-up of alerting: the alert windows' buttons and the check's interval.
-    void SetupAlerting();
-    void Timer1Timer();
-    void CheckAlerts();
-    // A window's tag is the Serial of the alert whose buttons it carries.
-    bool AlertNotShown(qint64 tag) const;
-    void AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButtonIndex);
-    void SetupTimeShiftColumn();
-    void TimeShiftButtonClick(int AButtonIndex);
-    // The background of an overdue row's cells; nothing for any other row.
-    std::optional<QColor> cxAlarmViewStylesGetContentStyle(int ARecordHandle) const;
-
-    // ---- global hotkeys (MainFrmHotkeys.cpp)
-    void WMShowHide();
-    void WMAddTimer();
-    void WMAddClock();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    void FormCreate();
-    void BuildLayout();
-    void FormClose();
-    // The quit sequence after the confirmation: save, apply autostart, remove the hook, release.
-    void QuitAfterConfirmation();
-    // Cuts every path by which an event could reach the working state: the tick, the alert
-    // windows, the grid, the tray icon, the actions and the hotkeys.
-    void DetachFromWorkingState();
-    // Tells the event loop to end, or main not to start it when start-up is still running.
-    void EndProgram();
-    void CenterOnFirstShow();
 
     Services FServices;
     bool FShowAtStart = false;

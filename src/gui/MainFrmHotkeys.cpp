@@ -24,16 +24,16 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::WMShowHide() {
-    if (AlertList)
+    if (AlertBook)
         ToggleMainWindow();
 }
 
 void TMainForm::WMAddTimer() {
-    if (AlertList)
+    if (AlertBook)
         aAddTimerExecute();
 }
 
 void TMainForm::WMAddClock() {
-    if (AlertList)
+    if (AlertBook)
         aAddClockExecute();
 }

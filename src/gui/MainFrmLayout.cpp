@@ -145,9 +145,8 @@ void TMainForm::BuildLayout() {
     auto* sorting = new TGridSorting(this);
     sorting->SetCentredColumns({TAlertDataSource::ColumnAlarmTime});
     sorting->setSortRole(TAlertDataSource::SortRole);
-    sorting->SetContentStyle([this](int sourceRow) {
-        return AlertList ? cxAlarmViewStylesGetContentStyle(sourceRow) : std::nullopt;
-    });
+    sorting->SetContentStyle(
+        [this](int sourceRow) { return cxAlarmViewStylesGetContentStyle(sourceRow); });
     cxAlarmViewSorting = sorting;
     cxAlarmView->setModel(cxAlarmViewSorting);
     grid->SetKeyColumn(TAlertDataSource::ColumnID);
@@ -220,14 +219,26 @@ void TMainForm::BuildLayout() {
     Timer1->start();
 }
 
-std::optional<int> TMainForm::FocusedAlertID() const {
-    const QItemSelectionModel* selection = cxAlarmView->selectionModel();
-    const QModelIndex focused = cxAlarmView->currentIndex();
-    if (!selection || !selection->hasSelection() || !focused.isValid())
+std::optional<int> TMainForm::IDOfRow(const QModelIndex& index) const {
+    if (!index.isValid())
         return std::nullopt;
     const QVariant id =
-        cxAlarmView->model()->index(focused.row(), TAlertDataSource::ColumnID).data(Qt::EditRole);
+        cxAlarmView->model()->index(index.row(), TAlertDataSource::ColumnID).data(Qt::EditRole);
     if (!id.isValid())
         return std::nullopt;
     return id.toInt();
+}
+
+std::optional<int> TMainForm::FocusedAlertID() const {
+    const QItemSelectionModel* selection = cxAlarmView->selectionModel();
+    if (!selection || !selection->hasSelection())
+        return std::nullopt;
+    return IDOfRow(cxAlarmView->currentIndex());
+}
+
+std::optional<int> TMainForm::FocusedAlertPosition() const {
+    if (!AlertBook)
+        return std::nullopt;
+    const std::optional<int> ID = FocusedAlertID();
+    return ID ? AlertBook->PositionOfID(*ID) : std::nullopt;
 }

@@ -25,7 +25,15 @@ QString RectText(const QRect& rect) {
         .arg(rect.height());
 }
 
-QString Describe(TMainForm& window) {
+} // namespace
+
+// Reads the main window's parts for the state file; the window lets it in as a friend.
+class TTestProbe {
+public:
+    static QString Describe(TMainForm& window);
+};
+
+QString TTestProbe::Describe(TMainForm& window) {
     QStringList lines;
     lines << QStringLiteral("visible=%1").arg(window.isVisible() ? 1 : 0)
           << QStringLiteral("title=%1").arg(window.windowTitle())
@@ -94,7 +102,6 @@ QString Describe(TMainForm& window) {
     }
     return lines.join(u'\n') + u'\n';
 }
-} // namespace
 
 void TestProbe::StartIfRequested(TMainForm& window) {
     const QString path = qEnvironmentVariable("CORVANE_STATE_FILE");
@@ -104,7 +111,7 @@ void TestProbe::StartIfRequested(TMainForm& window) {
     QObject::connect(timer, &QTimer::timeout, &window, [&window, path] {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(Describe(window).toUtf8());
+            file.write(TTestProbe::Describe(window).toUtf8());
             file.commit();
         }
     });

@@ -19,34 +19,31 @@ class Check {
 public:
     Check() {
         form = &fixture.Create();
-        form->Timer1->stop();
-        form->AlertWndManager->SetWorkArea(QRect(0, 0, 1280, 800));
+        UI(*form).Timer1()->stop();
+        UI(*form).AlertWndManager()->SetWorkArea(QRect(0, 0, 1280, 800));
     }
 
     TAlert& Add(int id, const QString& subject, TDateTime when) {
         return AddAlertTo(*form, id, subject, when);
     }
     // Deletes as the Delete command does: by position, then the grid refreshes.
-    void DeleteAt(int position) {
-        form->AlertList->Delete(position);
-        form->AlertDataSource->DataChanged();
-    }
+    void DeleteAt(int position) { UI(*form).Book()->Delete(position); }
     QStringList Subjects() const {
         QStringList subjects;
-        for (int i = 0; i < form->AlertList->Count(); ++i)
-            subjects << form->AlertList->Alerts(i)->Temat();
+        for (int i = 0; i < UI(*form).AlertList()->Count(); ++i)
+            subjects << UI(*form).AlertList()->Alerts(i)->Temat();
         return subjects;
     }
     QStringList WindowTexts() const {
         QStringList texts;
-        for (int i = 0; i < form->AlertWndManager->Count(); ++i)
-            texts << form->AlertWndManager->Items(i)->Text();
+        for (int i = 0; i < UI(*form).AlertWndManager()->Count(); ++i)
+            texts << UI(*form).AlertWndManager()->Items(i)->Text();
         return texts;
     }
     TAlertWindow* Window(const QString& text) const {
-        for (int i = 0; i < form->AlertWndManager->Count(); ++i)
-            if (form->AlertWndManager->Items(i)->Text() == text)
-                return form->AlertWndManager->Items(i);
+        for (int i = 0; i < UI(*form).AlertWndManager()->Count(); ++i)
+            if (UI(*form).AlertWndManager()->Items(i)->Text() == text)
+                return UI(*form).AlertWndManager()->Items(i);
         return nullptr;
     }
     // Presses a window button as the user does.
@@ -77,10 +74,10 @@ private Q_SLOTS:
         Check c;
         c.Add(1, QStringLiteral("tea"), when);
         c.form->Timer1Timer();
-        QCOMPARE(c.form->AlertWndManager->Count(), windows);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), windows);
         QCOMPARE(c.fixture.soundPlays, windows);
         if (windows) {
-            const TAlertWindow* window = c.form->AlertWndManager->Items(0);
+            const TAlertWindow* window = UI(*c.form).AlertWndManager()->Items(0);
             QCOMPARE(window->Caption(), QStringLiteral("Corvane"));
             QCOMPARE(window->Text(), QStringLiteral("tea"));
             QCOMPARE(window->ImageIndex(), -1);
@@ -97,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(c.fixture.soundPlays, 2);
         c.form->Timer1Timer();
         c.form->Timer1Timer();
-        QCOMPARE(c.form->AlertWndManager->Count(), 2);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 2);
         QCOMPARE(c.fixture.soundPlays, 2);
         // the clock passes the third one
         c.fixture.SetNow(Now + MinutesSpan(2));
@@ -109,14 +106,14 @@ private Q_SLOTS:
     // A window that closes without a button leaves its alert due; the next tick shows it again.
     void windowClosedWithoutButtonComesBack() {
         Check c;
-        c.form->AlertWndManager->SetDisplayTime(50);
+        UI(*c.form).AlertWndManager()->SetDisplayTime(50);
         c.Add(1, QStringLiteral("a"), Now - MinutesSpan(1));
         c.form->Timer1Timer();
-        QCOMPARE(c.form->AlertWndManager->Count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(c.form->AlertWndManager->Count(), 0, 1000);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(UI(*c.form).AlertWndManager()->Count(), 0, 1000);
         QCOMPARE(c.Subjects(), QStringList({QStringLiteral("a")}));
         c.form->Timer1Timer();
-        QCOMPARE(c.form->AlertWndManager->Count(), 1);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 1);
         QCOMPARE(c.fixture.soundPlays, 2);
     }
 
@@ -133,15 +130,15 @@ private Q_SLOTS:
         const TDateTime when = Now - MinutesSpan(overdueMinutes);
         TAlert& alert = c.Add(1, QStringLiteral("a"), when);
         c.form->Timer1Timer();
-        QSignalSpy refreshed(c.form->AlertDataSource.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy refreshed(UI(*c.form).AlertDataSource(), &QAbstractItemModel::dataChanged);
         Check::Press(c.Window(QStringLiteral("a")), 1);
         QCOMPARE(alert.AlarmDateTimie(), when + MinutesSpan(5));
         // the grid is told of the alert's row at once
         QCOMPARE(refreshed.count(), 1);
         QCOMPARE(refreshed.first().first().toModelIndex().row(), 0);
-        QCOMPARE(c.form->AlertWndManager->Count(), 0);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 0);
         c.form->Timer1Timer();
-        QCOMPARE(c.form->AlertWndManager->Count(), dueAgain ? 1 : 0);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), dueAgain ? 1 : 0);
     }
 
     void deleteRemovesTheAlertAndItsRow() {
@@ -151,8 +148,8 @@ private Q_SLOTS:
         c.form->Timer1Timer();
         Check::Press(c.Window(QStringLiteral("a")), 0);
         QCOMPARE(c.Subjects(), QStringList({QStringLiteral("b")}));
-        QCOMPARE(c.form->AlertDataSource->rowCount(), 1);
-        QCOMPARE(c.form->AlertWndManager->Count(), 0);
+        QCOMPARE(UI(*c.form).AlertDataSource()->rowCount(), 1);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 0);
         QVERIFY(!QFile::exists(c.fixture.DataFilePath()));
     }
 
@@ -175,9 +172,9 @@ private Q_SLOTS:
         c.fixture.SetNow(Now + 1.0);
         c.form->Timer1Timer();
         // the grid was refreshed at the tick's instant, and had nothing to show
-        QCOMPARE(c.form->AlertDataSource->RefreshInstant(), Now + 1.0);
-        QCOMPARE(c.form->AlertDataSource->rowCount(), 0);
-        QCOMPARE(c.form->AlertWndManager->Count(), 0);
+        QCOMPARE(UI(*c.form).AlertDataSource()->RefreshInstant(), Now + 1.0);
+        QCOMPARE(UI(*c.form).AlertDataSource()->rowCount(), 0);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 0);
         QCOMPARE(c.fixture.soundPlays, 0);
     }
 
@@ -206,14 +203,14 @@ private Q_SLOTS:
         c.Add(2, QStringLiteral("b"), when);
         c.Add(3, QStringLiteral("c"), when);
         c.form->Timer1Timer();
-        QCOMPARE(c.form->AlertWndManager->Count(), 3);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 3);
         c.DeleteAt(static_cast<int>(c.Subjects().indexOf(removed)));
 
         Check::Press(c.Window(pressed), button);
         QCOMPARE(c.Subjects(), left);
         QVERIFY(!c.Window(pressed));
-        for (int i = 0; i < c.form->AlertList->Count(); ++i) {
-            const TAlert& alert = *c.form->AlertList->Alerts(i);
+        for (int i = 0; i < UI(*c.form).AlertList()->Count(); ++i) {
+            const TAlert& alert = *UI(*c.form).AlertList()->Alerts(i);
             const bool postponed = alert.Temat() == pressed && button == 1;
             QCOMPARE(alert.AlarmDateTimie(), postponed ? when + MinutesSpan(5) : when);
         }
@@ -224,11 +221,11 @@ private Q_SLOTS:
         Check c;
         c.Add(1, QStringLiteral("old"), Now - MinutesSpan(1));
         c.form->Timer1Timer();
-        c.form->AlertList->Clear();
+        UI(*c.form).Book()->Clear();
         c.Add(1, QStringLiteral("new"), Now + MinutesSpan(1));
         Check::Press(c.Window(QStringLiteral("old")), 0);
         QCOMPARE(c.Subjects(), QStringList({QStringLiteral("new")}));
-        QCOMPARE(c.form->AlertWndManager->Count(), 0);
+        QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 0);
     }
 
     // After an earlier alert leaves the list, the check still knows which alerts have windows.

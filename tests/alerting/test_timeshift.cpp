@@ -18,7 +18,7 @@ class Grid {
 public:
     Grid() {
         form = &fixture.Create();
-        form->Timer1->stop();
+        UI(*form).Timer1()->stop();
         form->resize(600, 400);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -28,7 +28,7 @@ public:
     }
     // The row the user sees with that subject.
     int RowOf(const QString& subject) const {
-        const QAbstractItemModel* model = form->cxAlarmView->model();
+        const QAbstractItemModel* model = UI(*form).cxAlarmView()->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TAlertDataSource::ColumnSubject).data().toString() == subject)
                 return row;
@@ -36,7 +36,7 @@ public:
     }
     // Clicks button index of the row with that subject.
     void Click(const QString& subject, int button) {
-        QTableView* view = form->cxAlarmView;
+        QTableView* view = UI(*form).cxAlarmView();
         auto* delegate = qobject_cast<TTimeShiftDelegate*>(
             view->itemDelegateForColumn(TAlertDataSource::ColumnButtons));
         QVERIFY(delegate);
@@ -73,15 +73,18 @@ private Q_SLOTS:
         TAlert& c = g.Add(3, QStringLiteral("cheese"), Now + 3.0);
         // sorted by subject, backwards: the rows run against the list; the focus is elsewhere,
         // so only a click that focuses its row first reaches "bread"
-        g.form->cxAlarmView->sortByColumn(TAlertDataSource::ColumnSubject, Qt::DescendingOrder);
+        UI(*g.form).cxAlarmView()->sortByColumn(TAlertDataSource::ColumnSubject,
+                                                Qt::DescendingOrder);
         QCOMPARE(g.RowOf(QStringLiteral("cheese")), 0);
-        g.form->cxAlarmView->setCurrentIndex(g.form->cxAlarmView->model()->index(0, 1));
+        UI(*g.form).cxAlarmView()->setCurrentIndex(UI(*g.form).cxAlarmView()->model()->index(0, 1));
 
         g.Click(QStringLiteral("bread"), button);
         QCOMPARE(b.AlarmDateTimie(), Now + 2.0 + MinutesSpan(minutes));
         QCOMPARE(a.AlarmDateTimie(), Now + 1.0);
         QCOMPARE(c.AlarmDateTimie(), Now + 3.0);
-        QCOMPARE(g.form->cxAlarmView->model()
+        QCOMPARE(UI(*g.form)
+                     .cxAlarmView()
+                     ->model()
                      ->index(g.RowOf(QStringLiteral("bread")), TAlertDataSource::ColumnAlarmTime)
                      .data()
                      .toDateTime(),
@@ -130,8 +133,8 @@ private Q_SLOTS:
         TMainForm& form = fixture.Create();
         auto alert = std::make_unique<TAlert>(1);
         alert->SetAlarmDateTimie(when);
-        form.AlertList->Add(std::move(alert));
-        const std::optional<QColor> style = form.cxAlarmViewStylesGetContentStyle(0);
+        UI(form).Book()->Add(std::move(alert));
+        const std::optional<QColor> style = UI(form).ContentStyle(0);
         QCOMPARE(style.has_value(), red);
         if (red)
             QCOMPARE(*style, QColor(255, 179, 179));
@@ -141,9 +144,9 @@ private Q_SLOTS:
     void shiftIntoThePastMakesItDue() {
         Grid g;
         g.Add(1, QStringLiteral("a"), Now + MinutesSpan(3));
-        QVERIFY(!g.form->cxAlarmViewStylesGetContentStyle(0));
+        QVERIFY(!UI(*g.form).ContentStyle(0));
         g.Click(QStringLiteral("a"), 0);
-        QVERIFY(g.form->cxAlarmViewStylesGetContentStyle(0));
+        QVERIFY(UI(*g.form).ContentStyle(0));
         g.form->Timer1Timer();
         QCOMPARE(g.fixture.soundPlays, 1);
     }

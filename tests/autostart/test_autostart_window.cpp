@@ -39,11 +39,11 @@ void WriteOneAlert(const QString& path) {
 
 // The working state that start-up builds, all there and wired up.
 void VerifyStartedUp(TMainForm& form) {
-    QVERIFY(form.RegOperation);
-    QVERIFY(form.AlertList);
-    QVERIFY(form.AlertDataSource);
-    QCOMPARE(form.cxAlarmViewSorting->sourceModel(), form.AlertDataSource.get());
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(UI(form).RegOperation());
+    QVERIFY(UI(form).AlertList());
+    QVERIFY(UI(form).AlertDataSource());
+    QCOMPARE(UI(form).cxAlarmViewSorting()->sourceModel(), UI(form).AlertDataSource());
+    QVERIFY(UI(form).Timer1()->isActive());
     QCOMPARE(form.windowTitle(), QStringLiteral("Corvane [v2.0.0 build 2]"));
 }
 
@@ -69,7 +69,7 @@ private Q_SLOTS:
         MainFormFixture fixture;
         fixture.autostart.command = command;
         TMainForm& form = fixture.Create();
-        QCOMPARE(form.cbxAutostart->isChecked(), ticked);
+        QCOMPARE(UI(form).cbxAutostart()->isChecked(), ticked);
         QCOMPARE(fixture.autostart.command, command);
         QVERIFY(fixture.errors.isEmpty());
     }
@@ -99,14 +99,14 @@ private Q_SLOTS:
         fixture.autostart.command = before;
         fixture.confirmAnswers = {yes};
         TMainForm& form = fixture.Create();
-        form.cbxAutostart->setChecked(tick);
+        UI(form).cbxAutostart()->setChecked(tick);
         QCOMPARE(fixture.autostart.command, before); // the box alone changes nothing
 
         RunHandler([&] { form.aTerminateExecute(); });
         QVERIFY(fixture.errors.isEmpty());
         QCOMPARE(fixture.autostart.command, after);
         QCOMPARE(QFileInfo::exists(fixture.DataFilePath()), yes);
-        QCOMPARE(!form.AlertList, yes);
+        QCOMPARE(!UI(form).AlertList(), yes);
     }
 
     void endOfSessionLeavesAutostart_data() {
@@ -119,7 +119,7 @@ private Q_SLOTS:
         MainFormFixture fixture;
         fixture.autostart.command = before;
         TMainForm& form = fixture.Create();
-        form.cbxAutostart->setChecked(before.isEmpty());
+        UI(form).cbxAutostart()->setChecked(before.isEmpty());
 
         QVERIFY(form.WMQueryEndSession());
         QVERIFY(QFileInfo::exists(fixture.DataFilePath()));
@@ -143,11 +143,11 @@ private Q_SLOTS:
         TMainForm& form = fixture.Create();
         QCOMPARE(fixture.errors, QStringList{InvalidDataTypeBox});
         QCOMPARE(ticksInBox, 1);
-        QVERIFY(!form.cbxAutostart->isChecked());
+        QVERIFY(!UI(form).cbxAutostart()->isChecked());
         VerifyStartedUp(form);
         QVERIFY(fixture.hook.installed);
-        QCOMPARE(form.AlertList->Count(), 1);
-        QCOMPARE(form.cxAlarmView->model()->rowCount(), 1);
+        QCOMPARE(UI(form).AlertList()->Count(), 1);
+        QCOMPARE(UI(form).cxAlarmView()->model()->rowCount(), 1);
 
         // the program works on: a quit with the box cleared removes the broken entry
         fixture.autostart.readFails = false;
@@ -165,22 +165,22 @@ private Q_SLOTS:
         WriteOneAlert(fixture.DataFilePath());
         TMainForm& form = fixture.Create();
         QVERIFY(QFile::remove(fixture.DataFilePath()));
-        form.cbxAutostart->setChecked(true);
+        UI(form).cbxAutostart()->setChecked(true);
 
         RunHandler([&] { form.aTerminateExecute(); });
         QCOMPARE(fixture.errors, QStringList{FailedToSetDataBox});
         QVERIFY(QFileInfo::exists(fixture.DataFilePath()));
         VerifyStartedUp(form);
-        QCOMPARE(form.AlertList->Count(), 1);
+        QCOMPARE(UI(form).AlertList()->Count(), 1);
         QVERIFY(fixture.hook.installed);
         QCOMPARE(fixture.hook.removals, 0);
-        QVERIFY(form.aTerminate->isEnabled());
+        QVERIFY(UI(form).aTerminate()->isEnabled());
 
         fixture.autostart.writeFails = false;
         RunHandler([&] { form.aTerminateExecute(); });
         QCOMPARE(fixture.errors.size(), 1);
         QCOMPARE(fixture.autostart.command, fixture::ExecutablePath());
-        QVERIFY(!form.AlertList);
+        QVERIFY(!UI(form).AlertList());
     }
 
     // The whole way with this desktop's real store and this executable.
@@ -196,8 +196,8 @@ private Q_SLOTS:
         fixture.executablePath = QCoreApplication::applicationFilePath();
 
         TMainForm* form = &fixture.Create();
-        QVERIFY(!form->cbxAutostart->isChecked());
-        form->cbxAutostart->setChecked(true);
+        QVERIFY(!UI(*form).cbxAutostart()->isChecked());
+        UI(*form).cbxAutostart()->setChecked(true);
         QVERIFY(!QFileInfo::exists(entry));
         RunHandler([&] { form->aTerminateExecute(); });
         QVERIFY(fixture.errors.isEmpty());
@@ -206,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(platform::CreateAutostartStore()->Read(), QCoreApplication::applicationFilePath());
 
         form = &fixture.Create();
-        QVERIFY(form->cbxAutostart->isChecked());
-        form->cbxAutostart->setChecked(false);
+        QVERIFY(UI(*form).cbxAutostart()->isChecked());
+        UI(*form).cbxAutostart()->setChecked(false);
         RunHandler([&] { form->aTerminateExecute(); });
         QVERIFY(!QFileInfo::exists(entry));
 
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(entry));
         form = &fixture.Create();
         QCOMPARE(fixture.errors, QStringList{InvalidDataTypeBox});
-        QVERIFY(!form->cbxAutostart->isChecked());
+        QVERIFY(!UI(*form).cbxAutostart()->isChecked());
         VerifyStartedUp(*form);
     }
 };

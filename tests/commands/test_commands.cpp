@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +55,7 @@ QStringList Alerts(const TAlertList& list) {
 // The grid's rows as shown: "ID subject", in view order.
 QStringList Rows(const TMainForm& form) {
     QStringList rows;
-    const QAbstractItemModel* model = form.cxAlarmView->model();
+    const QAbstractItemModel* model = UI(form).cxAlarmView()->model();
     for (int row = 0; row < model->rowCount(); ++row)
         rows << model->index(row, TAlertDataSource::ColumnID).data().toString() + u' ' +
                     model->index(row, TAlertDataSource::ColumnSubject).data().toString();
@@ -63,10 +64,10 @@ QStringList Rows(const TMainForm& form) {
 
 // Focuses the grid row that shows that subject, as a click on it would.
 void FocusRow(TMainForm& form, const QString& subject) {
-    const QAbstractItemModel* model = form.cxAlarmView->model();
+    const QAbstractItemModel* model = UI(form).cxAlarmView()->model();
     for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, TAlertDataSource::ColumnSubject).data().toString() == subject) {
-            form.cxAlarmView->selectionModel()->setCurrentIndex(
+            UI(form).cxAlarmView()->selectionModel()->setCurrentIndex(
                 model->index(row, TAlertDataSource::ColumnSubject),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return;
@@ -101,10 +102,10 @@ private Q_SLOTS:
         TMainForm& form = fixture.Create();
         AddThroughDialog(form, QStringLiteral("later"), 30);
         AddThroughDialog(form, QStringLiteral("sooner"), 5);
-        QCOMPARE(Alerts(*form.AlertList),
+        QCOMPARE(Alerts(*UI(form).AlertList()),
                  (QStringList{QStringLiteral("1 later"), QStringLiteral("2 sooner")}));
-        QCOMPARE(form.AlertList->Alerts(1)->AlarmDateTimie(), Noon + 5 / 1440.0);
-        QCOMPARE(form.AlertList->NextID(), 3);
+        QCOMPARE(UI(form).AlertList()->Alerts(1)->AlarmDateTimie(), Noon + 5 / 1440.0);
+        QCOMPARE(UI(form).AlertList()->NextID(), 3);
     }
 
     // An add that is cancelled or ends in an error adds nothing and keeps NextID, so the next
@@ -143,20 +144,17 @@ private Q_SLOTS:
                 QTest::keyClick(dialog.teMessage, Qt::Key_Return);
             }
         });
-        QString message;
-        try {
-            form.aAddTimerExecute();
-        } catch (const EConvertError& e) {
-            message = e.Message();
-        }
-        QCOMPARE(message, error);
+        // The command's error stops at the command: it shows the error box, and nothing leaves.
+        form.aAddTimerExecute();
+        QCOMPARE(fixture.errors,
+                 error.isEmpty() ? QStringList() : QStringList{ErrorBoxText(error)});
         QVERIFY(visibleThroughout);
         QCOMPARE(form.isVisible(), shown);
         QVERIFY(OnTop(form));
-        QCOMPARE(Alerts(*form.AlertList), QStringList{QStringLiteral("1 kept")});
-        QCOMPARE(form.AlertList->NextID(), 2);
+        QCOMPARE(Alerts(*UI(form).AlertList()), QStringList{QStringLiteral("1 kept")});
+        QCOMPARE(UI(form).AlertList()->NextID(), 2);
         AddThroughDialog(form, QStringLiteral("next"));
-        QCOMPARE(form.AlertList->Alerts(1)->ID(), 2);
+        QCOMPARE(UI(form).AlertList()->Alerts(1)->ID(), 2);
     }
 
     // Delete and edit act on the alert of the focused row, however the grid is sorted.
@@ -181,7 +179,7 @@ private Q_SLOTS:
         AddThroughDialog(form, QStringLiteral("a"), 30);
         AddThroughDialog(form, QStringLiteral("b"), 10);
         AddThroughDialog(form, QStringLiteral("c"), 20);
-        form.cxAlarmView->sortByColumn(column, order);
+        UI(form).cxAlarmView()->sortByColumn(column, order);
 
         FocusRow(form, chosen);
         WhenDialogOpens([](TNewAlertFrm& dialog) {
@@ -193,15 +191,15 @@ private Q_SLOTS:
         QStringList expected{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         const qsizetype position = expected.indexOf(chosen);
         expected[position] += u'!';
-        QCOMPARE(Subjects(*form.AlertList), expected);
-        QCOMPARE(form.AlertList->Alerts(int(position))->ID(), int(position) + 1);
-        QCOMPARE(form.AlertList->Alerts(int(position))->AlarmDateTimie(),
+        QCOMPARE(Subjects(*UI(form).AlertList()), expected);
+        QCOMPARE(UI(form).AlertList()->Alerts(int(position))->ID(), int(position) + 1);
+        QCOMPARE(UI(form).AlertList()->Alerts(int(position))->AlarmDateTimie(),
                  fixture::Day + (18 * 60 + 15) / 1440.0);
 
         FocusRow(form, chosen + u'!');
         form.aDeleteExecute();
         expected.removeAt(position);
-        QCOMPARE(Subjects(*form.AlertList), expected);
+        QCOMPARE(Subjects(*UI(form).AlertList()), expected);
         QCOMPARE(Rows(form).size(), 2);
     }
 
@@ -223,14 +221,14 @@ private Q_SLOTS:
         AddThroughDialog(form, QStringLiteral("c"));
         if (removeFocusedAlert) {
             FocusRow(form, QStringLiteral("c"));
-            form.AlertList->Delete(2); // the grid has not re-read yet
+            UI(form).ListBehindTheGrid().Delete(2); // the grid has not re-read yet
         }
         form.aDeleteExecute();
         form.aEditAlertExecute(); // a dialog would be left open and fail the test
         QStringList expected{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         if (removeFocusedAlert)
             expected.removeLast();
-        QCOMPARE(Subjects(*form.AlertList), expected);
+        QCOMPARE(Subjects(*UI(form).AlertList()), expected);
     }
 
     // An alert deleted (by its alert window, say) while its edit dialog is open: the edit is
@@ -254,13 +252,12 @@ private Q_SLOTS:
         AddThroughDialog(form, QStringLiteral("c"));
         FocusRow(form, QStringLiteral("b"));
         WhenDialogOpens([&](TNewAlertFrm& dialog) {
-            form.AlertList->Delete(deleted);
-            form.AlertDataSource->DataChanged();
+            UI(form).Book()->Delete(deleted);
             dialog.teHourMessage->setText(QStringLiteral("edited"));
             QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
         });
         form.aEditAlertExecute();
-        QCOMPARE(Subjects(*form.AlertList), subjects);
+        QCOMPARE(Subjects(*UI(form).AlertList()), subjects);
         QVERIFY(OnTop(form));
     }
 
@@ -286,7 +283,7 @@ private Q_SLOTS:
         form.aAddTimerExecute();
         QCOMPARE(dialogs, 1);
         QVERIFY(OnTop(form));
-        QCOMPARE(Alerts(*form.AlertList),
+        QCOMPARE(Alerts(*UI(form).AlertList()),
                  (QStringList{QStringLiteral("1 a"), QStringLiteral("2 b")}));
     }
 
@@ -302,13 +299,13 @@ private Q_SLOTS:
         WhenDialogOpens([&](TNewAlertFrm& dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             form.Timer1Timer();
-            QCOMPARE(form.AlertWndManager->Count(), 1);
-            TAlertPopup* popup = form.AlertWndManager->Items(0)->Popup();
+            QCOMPARE(UI(form).AlertWndManager()->Count(), 1);
+            TAlertPopup* popup = UI(form).AlertWndManager()->Items(0)->Popup();
             QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
             const QAbstractButton* button = popup->WindowButton(0);
             QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
                               button->mapTo(popup, button->rect().center()));
-            deleted = form.AlertList->Count() == 0;
+            deleted = UI(form).AlertList()->Count() == 0;
             dialog.reject();
         });
         form.aAddTimerExecute();
@@ -325,28 +322,28 @@ private Q_SLOTS:
         AddThroughDialog(form, QStringLiteral("b"));
         form.aSaveExecute();
         TMainForm& restarted = fixture.Create();
-        QCOMPARE(Alerts(*restarted.AlertList),
+        QCOMPARE(Alerts(*UI(restarted).AlertList()),
                  (QStringList{QStringLiteral("0 a"), QStringLiteral("1 b")}));
-        QCOMPARE(restarted.AlertList->NextID(), 2);
+        QCOMPARE(UI(restarted).AlertList()->NextID(), 2);
 
-        restarted.aLoad->trigger();
-        restarted.aLoad->trigger();
-        QCOMPARE(Subjects(*restarted.AlertList),
+        UI(restarted).aLoad()->trigger();
+        UI(restarted).aLoad()->trigger();
+        QCOMPARE(Subjects(*UI(restarted).AlertList()),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"),
                               QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
-        QVERIFY(IDsUnique(*restarted.AlertList));
+        QVERIFY(IDsUnique(*UI(restarted).AlertList()));
         QCOMPARE(Rows(restarted).size(), 6);
 
-        restarted.cxAlarmView->sortByColumn(TAlertDataSource::ColumnID, Qt::DescendingOrder);
-        const int chosenID = restarted.AlertList->Alerts(2)->ID();
-        const QAbstractItemModel* model = restarted.cxAlarmView->model();
+        UI(restarted).cxAlarmView()->sortByColumn(TAlertDataSource::ColumnID, Qt::DescendingOrder);
+        const int chosenID = UI(restarted).AlertList()->Alerts(2)->ID();
+        const QAbstractItemModel* model = UI(restarted).cxAlarmView()->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TAlertDataSource::ColumnID).data().toInt() == chosenID)
-                restarted.cxAlarmView->selectRow(row);
-        restarted.aDelete->trigger();
-        QCOMPARE(restarted.AlertList->Count(), 5);
-        QCOMPARE(IndexOfAlertID(*restarted.AlertList, chosenID), 0);
-        QVERIFY(restarted.AlertList->Alerts(0)->ID() != chosenID);
+                UI(restarted).cxAlarmView()->selectRow(row);
+        UI(restarted).aDelete()->trigger();
+        QCOMPARE(UI(restarted).AlertList()->Count(), 5);
+        QCOMPARE(IndexOfAlertID(*UI(restarted).AlertList(), chosenID), 0);
+        QVERIFY(UI(restarted).AlertList()->Alerts(0)->ID() != chosenID);
     }
 
     // A load that stops at a bad line has appended the alerts before it; they get fresh IDs too.
@@ -360,15 +357,10 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::Append));
         file.write("3;no date;c\r\n");
         file.close();
-        bool failed = false;
-        try {
-            form.aLoadExecute();
-        } catch (const Exception&) {
-            failed = true;
-        }
-        QVERIFY(failed);
-        QCOMPARE(form.AlertList->Count(), 4);
-        QVERIFY(IDsUnique(*form.AlertList));
+        form.aLoadExecute();
+        QCOMPARE(fixture.errors.size(), 1);
+        QCOMPARE(UI(form).AlertList()->Count(), 4);
+        QVERIFY(IDsUnique(*UI(form).AlertList()));
     }
 
     // Ctrl+S writes the list and changes nothing on screen; a missing file loads nothing.
@@ -376,24 +368,69 @@ private Q_SLOTS:
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
         form.aLoadExecute();
-        QCOMPARE(form.AlertList->Count(), 0);
+        QCOMPARE(UI(form).AlertList()->Count(), 0);
         AddThroughDialog(form, QStringLiteral("a"));
         AddThroughDialog(form, QStringLiteral("b"));
-        form.cxAlarmView->sortByColumn(TAlertDataSource::ColumnSubject, Qt::DescendingOrder);
+        UI(form).cxAlarmView()->sortByColumn(TAlertDataSource::ColumnSubject, Qt::DescendingOrder);
         FocusRow(form, QStringLiteral("a"));
         const QStringList before = Rows(form);
-        const QModelIndex focused = form.cxAlarmView->currentIndex();
+        const QModelIndex focused = UI(form).cxAlarmView()->currentIndex();
         int resets = 0;
-        connect(form.AlertDataSource.get(), &QAbstractItemModel::modelReset, this,
+        connect(UI(form).AlertDataSource(), &QAbstractItemModel::modelReset, this,
                 [&resets] { ++resets; });
 
-        form.aSave->trigger();
+        UI(form).aSave()->trigger();
         QCOMPARE(resets, 0);
         QCOMPARE(Rows(form), before);
-        QCOMPARE(form.cxAlarmView->currentIndex(), focused);
+        QCOMPARE(UI(form).cxAlarmView()->currentIndex(), focused);
         TAlertList saved;
         saved.LoadFromFile(fixture.DataFilePath());
-        QCOMPARE(Subjects(saved), Subjects(*form.AlertList));
+        QCOMPARE(Subjects(saved), Subjects(*UI(form).AlertList()));
+    }
+
+    // A command started from its action that fails stops at the command boundary: one error
+    // box, no exception through the action's signal, the list and the data file as they were,
+    // and the program still running.
+    void failingCommandShowsTheBoxAndKeepsTheState_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save") << QStringLiteral("save");
+        QTest::newRow("quit") << QStringLiteral("quit");
+        QTest::newRow("add") << QStringLiteral("add");
+        QTest::newRow("load") << QStringLiteral("load");
+    }
+    void failingCommandShowsTheBoxAndKeepsTheState() {
+        QFETCH(QString, command);
+        MainFormFixture fixture;
+        TMainForm& form = fixture.Create();
+        AddThroughDialog(form, QStringLiteral("a"));
+        AddThroughDialog(form, QStringLiteral("b"));
+        const QStringList before = Alerts(*UI(form).AlertList());
+        QAction* action = nullptr;
+        if (command == QStringLiteral("save") || command == QStringLiteral("quit")) {
+            // A folder where the data file should be: the save fails.
+            QVERIFY(QDir().mkdir(fixture.DataFilePath()));
+            action = command == QStringLiteral("save") ? UI(form).aSave() : UI(form).aTerminate();
+        } else if (command == QStringLiteral("load")) {
+            // A data file whose first line is bad: nothing is appended.
+            QFile file(fixture.DataFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("3;no date;c\r\n");
+            file.close();
+            action = UI(form).aLoad();
+        } else {
+            // Minutes left empty: the dialog's value cannot be converted.
+            WhenDialogOpens([](TNewAlertFrm& dialog) {
+                QTest::keyClicks(dialog.teMessage, QStringLiteral("no minutes"));
+                QTest::keyClick(dialog.teMessage, Qt::Key_Return);
+            });
+            action = UI(form).aAddTimer();
+        }
+        action->trigger();
+        QCOMPARE(fixture.errors.size(), 1);
+        QCOMPARE(Alerts(*UI(form).AlertList()), before);
+        QVERIFY(UI(form).HasWorkingState());
+        QVERIFY(!form.Ended());
+        QVERIFY(!NewAlertFrm);
     }
 
     // Once the quit sequence has released the list, a command that still arrives does nothing:
@@ -404,7 +441,7 @@ private Q_SLOTS:
         AddThroughDialog(form, QStringLiteral("a"));
         FocusRow(form, QStringLiteral("a"));
         form.aTerminateExecute();
-        QVERIFY(!form.AlertList);
+        QVERIFY(!UI(form).AlertList());
         QVERIFY(QFile::remove(fixture.DataFilePath()));
         bool dialogOpened = false;
         QTimer::singleShot(0, [&] {

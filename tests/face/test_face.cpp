@@ -47,11 +47,11 @@ void ShowAt(TMainForm& form, QSize size) {
 }
 
 QString SubjectOfAlert(TMainForm& form, int id) {
-    return form.AlertList->Alerts(form.IndexOfAlertID(id))->Temat();
+    return UI(form).AlertList()->Alerts(UI(form).Book()->IndexOfAlertID(id))->Temat();
 }
 
 QModelIndex ViewRowOfSubject(TMainForm& form, const QString& subject) {
-    QAbstractItemModel* model = form.cxAlarmView->model();
+    QAbstractItemModel* model = UI(form).cxAlarmView()->model();
     for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 2).data().toString() == subject)
             return model->index(row, 2);
@@ -61,8 +61,8 @@ QModelIndex ViewRowOfSubject(TMainForm& form, const QString& subject) {
 void Focus(TMainForm& form, const QString& subject) {
     const QModelIndex cell = ViewRowOfSubject(form, subject);
     QVERIFY(cell.isValid());
-    QTest::mouseClick(form.cxAlarmView->viewport(), Qt::LeftButton, {},
-                      form.cxAlarmView->visualRect(cell).center());
+    QTest::mouseClick(UI(form).cxAlarmView()->viewport(), Qt::LeftButton, {},
+                      UI(form).cxAlarmView()->visualRect(cell).center());
 }
 } // namespace
 
@@ -72,12 +72,12 @@ private Q_SLOTS:
     void pagesAndTabs() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
-        QTabWidget* pages = form.cxPageControl1;
+        QTabWidget* pages = UI(form).cxPageControl1();
         QCOMPARE(pages->count(), 4);
         QCOMPARE(pages->tabPosition(), QTabWidget::South);
-        QCOMPARE(pages->currentWidget(), form.cxTabSheet1);
-        const QList<QWidget*> order{form.cxTabSheet1, form.cxTabSheet2, form.cxTabSheet4,
-                                    form.cxTabSheet3};
+        QCOMPARE(pages->currentWidget(), UI(form).cxTabSheet(1));
+        const QList<QWidget*> order{UI(form).cxTabSheet(1), UI(form).cxTabSheet(2),
+                                    UI(form).cxTabSheet(4), UI(form).cxTabSheet(3)};
         const QStringList captions{QStringLiteral("Alert list"), QString(), QString(),
                                    QStringLiteral("About")};
         const QList<bool> images{true, true, true, false};
@@ -86,12 +86,12 @@ private Q_SLOTS:
             QCOMPARE(pages->tabText(i), captions[i]);
             QCOMPARE(!pages->tabIcon(i).isNull(), images[i]);
         }
-        QVERIFY(form.cxTabSheet1->isAncestorOf(form.cxAlarmView));
-        QVERIFY(form.cxTabSheet2->isAncestorOf(form.HTMLabel2));
-        QCOMPARE(form.GroupBox1->title(), QStringLiteral("Keyboard shortcuts"));
-        QVERIFY(form.cxTabSheet4->isAncestorOf(form.cbxAutostart));
-        QCOMPARE(form.cbxAutostart->text(), QStringLiteral("Enable autostart"));
-        QVERIFY(form.cxTabSheet3->isAncestorOf(form.HTMLabel1));
+        QVERIFY(UI(form).cxTabSheet(1)->isAncestorOf(UI(form).cxAlarmView()));
+        QVERIFY(UI(form).cxTabSheet(2)->isAncestorOf(UI(form).HTMLabel2()));
+        QCOMPARE(UI(form).GroupBox1()->title(), QStringLiteral("Keyboard shortcuts"));
+        QVERIFY(UI(form).cxTabSheet(4)->isAncestorOf(UI(form).cbxAutostart()));
+        QCOMPARE(UI(form).cbxAutostart()->text(), QStringLiteral("Enable autostart"));
+        QVERIFY(UI(form).cxTabSheet(3)->isAncestorOf(UI(form).HTMLabel1()));
     }
 
     // Every picture is in the resources and renders, at normal and at double scale.
@@ -108,8 +108,8 @@ private Q_SLOTS:
         QVERIFY(!ApplicationIconImage().pixmap(64).isNull());
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
-        QVERIFY(!form.TrayIcom->icon().isNull());
-        QVERIFY(!form.aDelete->icon().isNull());
+        QVERIFY(!UI(form).TrayIcom()->icon().isNull());
+        QVERIFY(!UI(form).aDelete()->icon().isNull());
     }
 
     void shortcutPageAndAboutTexts() {
@@ -120,9 +120,9 @@ private Q_SLOTS:
             "alert<br><B>[Shift + F3]</B> : Add clock based alert<br><b>[Ctrl + E]</b>: Edit "
             "selected item<br><B>[Alt + H]</B> : Minimize to system tray<br><B>[Ctrl + "
             "Q]</B> : Terminate application<br>");
-        QVERIFY(form.HTMLabel2->text().contains(list));
-        QCOMPARE(form.HTMLabel2->textFormat(), Qt::RichText);
-        const QStringList lines = PlainLines(form.HTMLabel2->text());
+        QVERIFY(UI(form).HTMLabel2()->text().contains(list));
+        QCOMPARE(UI(form).HTMLabel2()->textFormat(), Qt::RichText);
+        const QStringList lines = PlainLines(UI(form).HTMLabel2()->text());
         QCOMPARE(lines, (QStringList{QStringLiteral("[Shift + F1] : Invoke main window"),
                                      QStringLiteral("[Shift + F2] : Add timer alert"),
                                      QStringLiteral("[Shift + F3] : Add clock based alert"),
@@ -130,18 +130,18 @@ private Q_SLOTS:
                                      QStringLiteral("[Alt + H] : Minimize to system tray"),
                                      QStringLiteral("[Ctrl + Q] : Terminate application")}));
 
-        const QString about = form.HTMLabel1->text();
+        const QString about = UI(form).HTMLabel1()->text();
         QVERIFY(about.contains(QStringLiteral("<a href=\"https://")));
         QVERIFY(about.contains(QStringLiteral("<a href=\"mailto:")));
         QVERIFY(about.contains(QStringLiteral("<b>")));
-        QVERIFY(form.HTMLabel1->openExternalLinks());
+        QVERIFY(UI(form).HTMLabel1()->openExternalLinks());
         QCOMPARE(PlainLines(about).size(), 6);
     }
 
     void toolbarButtonsInTheirGroups() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
-        QToolBar* bar = form.dxBarManager1Bar1;
+        QToolBar* bar = UI(form).dxBarManager1Bar1();
         QVERIFY(!bar->isMovable());
         QVERIFY(!bar->isFloatable());
         QCOMPARE(bar->allowedAreas(), Qt::TopToolBarArea);
@@ -153,10 +153,11 @@ private Q_SLOTS:
                       : qobject_cast<QToolButton*>(bar->widgetForAction(action)) ? u'B'
                                                                                  : u'~';
         QCOMPARE(layout, QStringLiteral("B|B|BB~|B"));
-        const QList<QToolButton*> buttons{form.dxBarButton1, form.dxBarButton2, form.dxBarButton3,
-                                          form.dxBarButton4, form.dxBarButton5};
-        const QList<QAction*> actions{form.aHide, form.aDelete, form.aAddTimer, form.aAddClock,
-                                      form.aTerminate};
+        const QList<QToolButton*> buttons{UI(form).dxBarButton(1), UI(form).dxBarButton(2),
+                                          UI(form).dxBarButton(3), UI(form).dxBarButton(4),
+                                          UI(form).dxBarButton(5)};
+        const QList<QAction*> actions{UI(form).aHide(), UI(form).aDelete(), UI(form).aAddTimer(),
+                                      UI(form).aAddClock(), UI(form).aTerminate()};
         const QList<Qt::ToolButtonStyle> styles{Qt::ToolButtonTextOnly, Qt::ToolButtonIconOnly,
                                                 Qt::ToolButtonIconOnly, Qt::ToolButtonIconOnly,
                                                 Qt::ToolButtonTextBesideIcon};
@@ -169,17 +170,17 @@ private Q_SLOTS:
             if (!hints[i].isEmpty())
                 QCOMPARE(buttons[i]->toolTip(), hints[i]);
         }
-        QCOMPARE(form.dxBarButton1->text(), QStringLiteral("&Hide"));
-        QVERIFY(form.aHide->icon().isNull());
-        QCOMPARE(form.dxBarButton5->text(), QStringLiteral("Quit program"));
-        QVERIFY(!form.aTerminate->icon().isNull());
+        QCOMPARE(UI(form).dxBarButton(1)->text(), QStringLiteral("&Hide"));
+        QVERIFY(UI(form).aHide()->icon().isNull());
+        QCOMPARE(UI(form).dxBarButton(5)->text(), QStringLiteral("Quit program"));
+        QVERIFY(!UI(form).aTerminate()->icon().isNull());
     }
 
     void toolbarOffersNoMenuToHideIt() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
         ShowAt(form, {454, 300});
-        QToolBar* bar = form.dxBarManager1Bar1;
+        QToolBar* bar = UI(form).dxBarManager1Bar1();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 5),
                                 bar->mapToGlobal(QPoint(200, 5)));
         QApplication::sendEvent(bar, &event);
@@ -199,21 +200,23 @@ private Q_SLOTS:
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
         ShowAt(form, {width, 300});
-        QToolBar* bar = form.dxBarManager1Bar1;
-        const int gap = bar->width() - form.dxBarButton5->geometry().right();
+        QToolBar* bar = UI(form).dxBarManager1Bar1();
+        const int gap = bar->width() - UI(form).dxBarButton(5)->geometry().right();
         QVERIFY2(gap >= 0 && gap <= 12, qPrintable(QString::number(gap)));
-        QVERIFY(form.dxBarButton4->geometry().right() < form.dxBarButton5->geometry().left());
-        QVERIFY(form.dxBarButton5->isVisible());
+        QVERIFY(UI(form).dxBarButton(4)->geometry().right() <
+                UI(form).dxBarButton(5)->geometry().left());
+        QVERIFY(UI(form).dxBarButton(5)->isVisible());
     }
 
     void actionShortcuts() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
-        QCOMPARE(form.aTerminate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        QCOMPARE(form.aEditAlert->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-        QCOMPARE(form.aLoad->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
-        QCOMPARE(form.aSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        for (QAction* action : {form.aAddTimer, form.aAddClock, form.aDelete, form.aHide})
+        QCOMPARE(UI(form).aTerminate()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(UI(form).aEditAlert()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QCOMPARE(UI(form).aLoad()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QCOMPARE(UI(form).aSave()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        for (QAction* action :
+             {UI(form).aAddTimer(), UI(form).aAddClock(), UI(form).aDelete(), UI(form).aHide()})
             QVERIFY(action->shortcut().isEmpty());
     }
 
@@ -231,7 +234,7 @@ private Q_SLOTS:
         MainFormFixture fixture({}, ThreeAlerts, true);
         TMainForm& form = fixture.Create();
         ShowAt(form, {600, 320});
-        QTableView* view = form.cxAlarmView;
+        QTableView* view = UI(form).cxAlarmView();
         QHeaderView* header = view->horizontalHeader();
         const QStringList captions{QStringLiteral("ID"), QStringLiteral("Alarm time"),
                                    QStringLiteral("Subject"), QStringLiteral("Time shift (min)")};
@@ -261,7 +264,7 @@ private Q_SLOTS:
             QCOMPARE(view->columnWidth(3),
                      qMax(rest * 101 / 359, buttons->MinimumWidth(view->fontMetrics())));
             QVERIFY(header->height() >= 23);
-            form.AlertDataSource->DataChanged();
+            UI(form).AlertDataSource()->DataChanged();
             QCoreApplication::processEvents();
         }
         form.resize(900, 320);
@@ -285,7 +288,7 @@ private Q_SLOTS:
         MainFormFixture fixture({}, ThreeAlerts, true);
         TMainForm& form = fixture.Create();
         ShowAt(form, {600, 320});
-        QTableView* view = form.cxAlarmView;
+        QTableView* view = UI(form).cxAlarmView();
         QAbstractItemModel* model = view->model();
         QHeaderView* header = view->horizontalHeader();
         const auto clickHeader = [&](int column) {
@@ -316,15 +319,15 @@ private Q_SLOTS:
 
         // The focused row names its alert, whatever its place.
         Focus(form, QStringLiteral("Dentist"));
-        QCOMPARE(form.FocusedAlertID(), std::optional<int>(0));
+        QCOMPARE(UI(form).FocusedAlertID(), std::optional<int>(0));
         Focus(form, QStringLiteral("bank transfer"));
-        QCOMPARE(form.FocusedAlertID(), std::optional<int>(2));
+        QCOMPARE(UI(form).FocusedAlertID(), std::optional<int>(2));
 
         // Each cell's background is the one the content-style handler gives its alert.
         for (int row = 0; row < model->rowCount(); ++row) {
             const int id = model->index(row, 0).data().toInt();
             const bool styled =
-                form.cxAlarmViewStylesGetContentStyle(form.IndexOfAlertID(id)).has_value();
+                UI(form).ContentStyle(UI(form).Book()->IndexOfAlertID(id)).has_value();
             for (int column = 1; column < 4; ++column)
                 QCOMPARE(model->index(row, column).data(Qt::BackgroundRole).isValid(), styled);
         }
@@ -334,45 +337,41 @@ private Q_SLOTS:
         MainFormFixture fixture({}, ThreeAlerts, true);
         TMainForm& form = fixture.Create();
         ShowAt(form, {600, 320});
-        QCOMPARE(form.FocusedAlertID(), std::nullopt);
-        form.AlertDataSource->DataChanged();
-        QCOMPARE(form.FocusedAlertID(), std::nullopt);
+        QCOMPARE(UI(form).FocusedAlertID(), std::nullopt);
+        UI(form).AlertDataSource()->DataChanged();
+        QCOMPARE(UI(form).FocusedAlertID(), std::nullopt);
 
         Focus(form, QStringLiteral("zoo tickets"));
-        QCOMPARE(form.FocusedAlertID(), std::optional<int>(1));
+        QCOMPARE(UI(form).FocusedAlertID(), std::optional<int>(1));
         // A new alert ahead of it moves it down the list: the focus follows the alert.
-        auto first = std::make_unique<TAlert>(form.AlertList->NextID());
+        auto first = std::make_unique<TAlert>(UI(form).AlertList()->NextID());
         first->SetTemat(QStringLiteral("aaa"));
-        form.AlertList->Insert(0, std::move(first));
-        form.AlertDataSource->DataChanged();
-        QCOMPARE(form.FocusedAlertID(), std::optional<int>(1));
-        QCOMPARE(form.cxAlarmView->currentIndex().row(), 2);
-        QCOMPARE(form.cxAlarmView->selectionModel()->selectedRows().size(), 1);
+        UI(form).Book()->Insert(0, std::move(first));
+        QCOMPARE(UI(form).FocusedAlertID(), std::optional<int>(1));
+        QCOMPARE(UI(form).cxAlarmView()->currentIndex().row(), 2);
+        QCOMPARE(UI(form).cxAlarmView()->selectionModel()->selectedRows().size(), 1);
 
         // The focused alert goes: the row that takes its place is focused.
-        form.AlertList->Delete(form.IndexOfAlertID(1));
-        form.AlertDataSource->DataChanged();
-        QCOMPARE(form.FocusedAlertID(), std::optional<int>(2));
-        form.AlertList->Delete(form.IndexOfAlertID(2));
-        form.AlertDataSource->DataChanged();
-        QCOMPARE(form.FocusedAlertID(), std::optional<int>(0));
+        UI(form).Book()->Delete(UI(form).Book()->IndexOfAlertID(1));
+        QCOMPARE(UI(form).FocusedAlertID(), std::optional<int>(2));
+        UI(form).Book()->Delete(UI(form).Book()->IndexOfAlertID(2));
+        QCOMPARE(UI(form).FocusedAlertID(), std::optional<int>(0));
         // A row the user deselected stays deselected.
-        const QModelIndex focused = form.cxAlarmView->currentIndex();
-        QTest::mouseClick(form.cxAlarmView->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          form.cxAlarmView->visualRect(focused).center());
-        QCOMPARE(form.FocusedAlertID(), std::nullopt);
-        form.AlertDataSource->DataChanged();
-        QCOMPARE(form.FocusedAlertID(), std::nullopt);
-        form.AlertList->Clear();
-        form.AlertDataSource->DataChanged();
-        QCOMPARE(form.FocusedAlertID(), std::nullopt);
+        const QModelIndex focused = UI(form).cxAlarmView()->currentIndex();
+        QTest::mouseClick(UI(form).cxAlarmView()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          UI(form).cxAlarmView()->visualRect(focused).center());
+        QCOMPARE(UI(form).FocusedAlertID(), std::nullopt);
+        UI(form).AlertDataSource()->DataChanged();
+        QCOMPARE(UI(form).FocusedAlertID(), std::nullopt);
+        UI(form).Book()->Clear();
+        QCOMPARE(UI(form).FocusedAlertID(), std::nullopt);
     }
 
     void gridNeitherAddsRemovesNorEdits() {
         MainFormFixture fixture({}, ThreeAlerts, true);
         TMainForm& form = fixture.Create();
         ShowAt(form, {600, 320});
-        QTableView* view = form.cxAlarmView;
+        QTableView* view = UI(form).cxAlarmView();
         Focus(form, QStringLiteral("Dentist"));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -380,7 +379,7 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Insert);
         QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(view->model()->rowCount(), 3);
-        QCOMPARE(form.AlertList->Count(), 3);
+        QCOMPARE(UI(form).AlertList()->Count(), 3);
         for (int column : {1, 2}) {
             const QModelIndex cell = view->model()->index(0, column);
             view->setCurrentIndex(cell);
@@ -390,8 +389,8 @@ private Q_SLOTS:
             // no editor opened: the keyboard stays with the grid
             QCOMPARE(QApplication::focusWidget(), view);
         }
-        QCOMPARE(form.AlertList->Alerts(0)->Temat(), QStringLiteral("Dentist"));
-        QVERIFY(!form.AlertDataSource->Modified());
+        QCOMPARE(UI(form).AlertList()->Alerts(0)->Temat(), QStringLiteral("Dentist"));
+        QVERIFY(!UI(form).AlertDataSource()->Modified());
     }
 
     void longSubjectWrapsAndCutTextShowsATooltip() {
@@ -404,9 +403,10 @@ private Q_SLOTS:
         MainFormFixture fixture({}, data, true);
         TMainForm& form = fixture.Create();
         ShowAt(form, {454, 300});
-        QTableView* view = form.cxAlarmView;
+        QTableView* view = UI(form).cxAlarmView();
         const QModelIndex shortCell = ViewRowOfSubject(form, QStringLiteral("Dentist"));
-        const QModelIndex longCell = ViewRowOfSubject(form, form.AlertList->Alerts(3)->Temat());
+        const QModelIndex longCell =
+            ViewRowOfSubject(form, UI(form).AlertList()->Alerts(3)->Temat());
         QVERIFY(view->rowHeight(longCell.row()) >= 2 * view->rowHeight(shortCell.row()) - 8);
 
         const auto tooltipAt = [&](const QModelIndex& cell) {

@@ -3,6 +3,7 @@
 // keyboard, the focused row, and the grid's steadiness across refreshes and clicks.
 
 #include "Fakes.h"
+#include "MainFormAccess.h"
 #include "TestConstants.h"
 #include "gui/widgets/GridDelegate.h"
 #include "gui/widgets/GridView.h"
@@ -28,8 +29,8 @@ public:
     explicit Window(const QString& locale = u"en_GB"_s) {
         QLocale::setDefault(QLocale(locale));
         form = &fixture.Create();
-        form->Timer1->stop();
-        grid = qobject_cast<TGridView*>(form->cxAlarmView);
+        UI(*form).Timer1()->stop();
+        grid = qobject_cast<TGridView*>(UI(*form).cxAlarmView());
         QVERIFY(grid);
     }
     ~Window() { QLocale::setDefault(QLocale(u"en_GB"_s)); }
@@ -45,7 +46,7 @@ public:
         QCoreApplication::processEvents();
     }
     TAlert& Add(const QString& subject, TDateTime when) {
-        return AddAlertTo(*form, form->AlertList->NextID(), subject, when);
+        return AddAlertTo(*form, UI(*form).AlertList()->NextID(), subject, when);
     }
     int RowOf(const QString& subject) const {
         const QAbstractItemModel* model = grid->model();
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QStringList cut;
         for (int minute = 0; minute < 24 * 60; ++minute) {
             alert.SetAlarmDateTimie(std::floor(Now) + 1.0 + minute / 1440.0);
-            w.form->AlertDataSource->DataChanged();
+            UI(*w.form).AlertDataSource()->DataChanged();
             QStyleOptionViewItem option;
             option.initFrom(w.grid);
             option.rect = w.grid->visualRect(cell);
@@ -182,21 +183,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(w.form));
         w.grid->setFocus();
         QTest::keyClick(w.grid, Qt::Key_Delete);
-        QCOMPARE(w.form->AlertList->Count(), 3);
+        QCOMPARE(UI(*w.form).AlertList()->Count(), 3);
 
         QTest::mouseClick(
             w.grid->viewport(), Qt::LeftButton, {},
             w.grid->visualRect(w.grid->model()->index(w.RowOf(u"second"_s), 2)).center());
         QTest::keyClick(w.grid, Qt::Key_Delete, Qt::ShiftModifier);
-        QCOMPARE(w.form->AlertList->Count(), 3);
+        QCOMPARE(UI(*w.form).AlertList()->Count(), 3);
         QTest::keyClick(w.grid, Qt::Key_Delete);
-        QCOMPARE(w.form->AlertList->Count(), 2);
+        QCOMPARE(UI(*w.form).AlertList()->Count(), 2);
         QCOMPARE(w.RowOf(u"second"_s), -1);
         // The row that took its place is focused: a second Delete deletes it.
-        QCOMPARE(w.form->FocusedAlertID(), std::optional<int>(w.form->AlertList->Alerts(1)->ID()));
+        QCOMPARE(UI(*w.form).FocusedAlertID(),
+                 std::optional<int>(UI(*w.form).AlertList()->Alerts(1)->ID()));
         QTest::keyClick(w.grid, Qt::Key_Delete);
-        QCOMPARE(w.form->AlertList->Count(), 1);
-        QCOMPARE(w.form->AlertList->Alerts(0)->Temat(), u"first"_s);
+        QCOMPARE(UI(*w.form).AlertList()->Count(), 1);
+        QCOMPARE(UI(*w.form).AlertList()->Alerts(0)->Temat(), u"first"_s);
     }
 
     // While the grid has the keyboard, a frame in the highlight colour goes round the focused
@@ -239,21 +241,23 @@ private Q_SLOTS:
         const int focused = w.RowOf(u"alert 5"_s);
         QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
                           w.grid->visualRect(w.grid->model()->index(focused, 2)).center());
-        const int id = *w.form->FocusedAlertID();
+        const int id = *UI(*w.form).FocusedAlertID();
         QScrollBar* bar = w.grid->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         w.Paint();
         const int scrolled = bar->value();
         QVERIFY(scrolled > 0);
         for (int tick = 0; tick < 3; ++tick) {
-            w.form->AlertList->Alerts(250)->SetTemat(u"changed %1"_s.arg(tick));
-            w.form->AlertList->Alerts(0)->SetAlarmDateTimie(Now - 1.0);
-            w.form->AlertDataSource->DataChanged();
+            TAlertBook& book = *UI(*w.form).Book();
+            const TAlert& far = book.Alert(250);
+            book.Edit(far.Serial(), far.AlarmDateTimie(), u"changed %1"_s.arg(tick));
+            const TAlert& first = book.Alert(0);
+            book.Edit(first.Serial(), Now - 1.0, first.Temat());
             w.form->Timer1Timer();
             w.Add(u"added %1"_s.arg(tick), Now + 2.0);
             w.Paint();
             QCOMPARE(bar->value(), scrolled);
-            QCOMPARE(w.form->FocusedAlertID(), std::optional<int>(id));
+            QCOMPARE(UI(*w.form).FocusedAlertID(), std::optional<int>(id));
         }
     }
 

@@ -71,10 +71,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs, 1);
         QVERIFY(!NewAlertFrm);
         QVERIFY(!form.isVisible());
-        QCOMPARE(form.AlertList->Count(), 1);
-        QCOMPARE(form.AlertList->Alerts(0)->Temat(), QStringLiteral("tea"));
+        QCOMPARE(UI(form).AlertList()->Count(), 1);
+        QCOMPARE(UI(form).AlertList()->Alerts(0)->Temat(), QStringLiteral("tea"));
         // 12:00 now: ten minutes later, or 13:30 today
-        QCOMPARE(form.AlertList->Alerts(0)->AlarmDateTimie(),
+        QCOMPARE(UI(form).AlertList()->Alerts(0)->AlarmDateTimie(),
                  timerPage ? fixture::Now + MinutesToTime(10) : fixture::Day + 13.5 / 24);
     }
 

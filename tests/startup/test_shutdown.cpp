@@ -32,7 +32,7 @@ TMainForm& StartWithAlerts(MainFormFixture& fixture, bool autostartTicked = fals
         file.write(StartupFiles::ValidFile(3));
     file.close();
     TMainForm& form = fixture.Create();
-    form.cbxAutostart->setChecked(autostartTicked);
+    UI(form).cbxAutostart()->setChecked(autostartTicked);
     form.ToggleMainWindow();
     return form;
 }
@@ -50,8 +50,8 @@ void MakeSaveWork(const MainFormFixture& fixture) {
 // The bytes a save of the window's list gives, made by the store itself.
 QByteArray ExpectedBytes(const TMainForm& form) {
     TAlertList copy;
-    for (int i = 0; i < form.AlertList->Count(); ++i) {
-        const TAlert* alert = form.AlertList->Alerts(i);
+    for (int i = 0; i < UI(form).AlertList()->Count(); ++i) {
+        const TAlert* alert = UI(form).AlertList()->Alerts(i);
         auto same = std::make_unique<TAlert>(alert->ID());
         same->SetTemat(alert->Temat());
         same->SetAlarmDateTimie(alert->AlarmDateTimie());
@@ -62,15 +62,16 @@ QByteArray ExpectedBytes(const TMainForm& form) {
 
 // Runs the quit command as the program does: as an event, through the application object.
 void TriggerQuit(TMainForm& form) {
-    QMetaObject::invokeMethod(form.aTerminate, &QAction::trigger, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(UI(form).aTerminate(), &QAction::trigger, Qt::QueuedConnection);
     QCoreApplication::processEvents();
 }
 
 // Whether the working state is all there and running, as before any quit.
 bool StillRunning(const TMainForm& form, const MainFormFixture& fixture) {
-    return form.AlertList && form.AlertDataSource && form.RegOperation && !form.Ended() &&
-           fixture.hook.installed && fixture.hook.removals == 0 && form.Timer1->isActive() &&
-           form.aTerminate->isEnabled() && form.cxAlarmView->model()->rowCount() == 3;
+    return UI(form).AlertList() && UI(form).AlertDataSource() && UI(form).RegOperation() &&
+           !form.Ended() && fixture.hook.installed && fixture.hook.removals == 0 &&
+           UI(form).Timer1()->isActive() && UI(form).aTerminate()->isEnabled() &&
+           UI(form).cxAlarmView()->model()->rowCount() == 3;
 }
 } // namespace
 
@@ -81,12 +82,12 @@ private Q_SLOTS:
         MainFormFixture fixture;
         fixture.confirmAnswers = {false};
         TMainForm& form = StartWithAlerts(fixture);
-        form.AlertList->Delete(0);
+        UI(form).Book()->Delete(0);
         fixture.autostart.command = QStringLiteral("/old/corvane");
         TriggerQuit(form);
         QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
         QVERIFY(form.isVisible());
-        QVERIFY(form.AlertList && !form.Ended());
+        QVERIFY(UI(form).AlertList() && !form.Ended());
         QVERIFY(fixture.hook.installed);
         QCOMPARE(fixture.autostart.command, QStringLiteral("/old/corvane"));
         QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), StartupFiles::ValidFile(3));
@@ -109,14 +110,23 @@ private Q_SLOTS:
         MainFormFixture fixture;
         TMainForm& form = StartWithAlerts(fixture, ticked);
         fixture.autostart.command = entryBefore;
-        form.AlertList->Delete(1);
+        UI(form).Book()->Delete(1);
         const QByteArray expected = ExpectedBytes(form);
 
-        // The data source goes after the autostart object and before the list, and each is
-        // cleared before it is freed.
-        bool orderKept = false;
-        connect(form.AlertDataSource.get(), &QObject::destroyed, this,
-                [&] { orderKept = !form.RegOperation && !form.AlertDataSource && form.AlertList; });
+        // The data source goes after the autostart object and before the list (read while the
+        // data source goes, which the address sanitizer build would catch once freed), and the
+        // window clears each before it is freed.
+        QStringList order;
+        const TAlertList* list = UI(form).AlertList();
+        const int count = list->Count();
+        connect(UI(form).AlertDataSource(), &QObject::destroyed, this, [&] {
+            if (!UI(form).RegOperation() && !UI(form).Book() && list->Count() == count)
+                order << QStringLiteral("data source");
+        });
+        connect(UI(form).Book(), &QObject::destroyed, this, [&] {
+            if (!UI(form).Book())
+                order << QStringLiteral("list");
+        });
         TriggerQuit(form);
 
         QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
@@ -125,8 +135,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.autostart.command, entryAfter);
         QVERIFY(!fixture.hook.installed);
         QCOMPARE(fixture.hook.removals, 1);
-        QVERIFY(orderKept);
-        QVERIFY(!form.RegOperation && !form.AlertDataSource && !form.AlertList);
+        QCOMPARE(order, QStringList({QStringLiteral("data source"), QStringLiteral("list")}));
+        QVERIFY(!UI(form).RegOperation() && !UI(form).AlertDataSource() && !UI(form).AlertList());
         QVERIFY(form.Ended());
         // the window is neither hidden nor closed by the quit itself
         QVERIFY(form.isVisible());
@@ -175,11 +185,11 @@ private Q_SLOTS:
         form.aTerminateExecute();
         QVERIFY(form.Ended());
 
-        QMetaObject::invokeMethod(form.Timer1, "timeout");
-        form.Timer1->start(0);
-        Q_EMIT form.TrayIcom->activated(QSystemTrayIcon::DoubleClick);
-        Q_EMIT form.AlertWndManager->ButtonClick(nullptr, 0);
-        Q_EMIT form.AlertWndManager->ButtonClick(nullptr, 1);
+        QMetaObject::invokeMethod(UI(form).Timer1(), "timeout");
+        UI(form).Timer1()->start(0);
+        Q_EMIT UI(form).TrayIcom()->activated(QSystemTrayIcon::DoubleClick);
+        Q_EMIT UI(form).AlertWndManager()->ButtonClick(nullptr, 0);
+        Q_EMIT UI(form).AlertWndManager()->ButtonClick(nullptr, 1);
         for (const int message :
              {platform::WM_SHOWHIDE, platform::WM_ADDTIMER, platform::WM_ADDCLOCK})
             hotkey(message);
@@ -190,12 +200,12 @@ private Q_SLOTS:
             QTest::keyClick(&form, key, Qt::ControlModifier);
         QTest::keyClick(&form, Qt::Key_H, Qt::AltModifier);
         QTest::qWait(50);
-        QCOMPARE(form.cxAlarmView->model()->rowCount(), 0);
-        QVERIFY(!form.cxAlarmView->grab().isNull());
+        QCOMPARE(UI(form).cxAlarmView()->model()->rowCount(), 0);
+        QVERIFY(!UI(form).cxAlarmView()->grab().isNull());
 
         QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
         QVERIFY(fixture.errors.isEmpty());
-        QVERIFY(!form.AlertList);
+        QVERIFY(!UI(form).AlertList());
     }
 
     // The end of the session saves and agrees; nothing is released and autostart stays as it
@@ -203,18 +213,18 @@ private Q_SLOTS:
     void sessionEndSaves() {
         MainFormFixture fixture;
         TMainForm& form = StartWithAlerts(fixture, true);
-        form.AlertList->Delete(2);
+        UI(form).Book()->Delete(2);
         const QByteArray expected = ExpectedBytes(form);
         QVERIFY(form.WMQueryEndSession());
         QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), expected);
         QVERIFY(fixture.autostart.command.isEmpty());
         QVERIFY(fixture.hook.installed);
-        QVERIFY(form.AlertList && form.AlertDataSource && form.RegOperation);
+        QVERIFY(UI(form).AlertList() && UI(form).AlertDataSource() && UI(form).RegOperation());
 
         MakeSaveFail(fixture);
         QVERIFY(!form.WMQueryEndSession());
         QCOMPARE(fixture.errors.size(), 1);
-        QVERIFY(form.AlertList);
+        QVERIFY(UI(form).AlertList());
     }
 
     // SIGTERM and SIGHUP, through the real self-pipe: the list is saved and the program ends.
@@ -228,7 +238,7 @@ private Q_SLOTS:
         MainFormFixture fixture;
         fixture.signalSessionEnd = true;
         TMainForm& form = StartWithAlerts(fixture);
-        form.AlertList->Delete(0);
+        UI(form).Book()->Delete(0);
         const QByteArray expected = ExpectedBytes(form);
         QVERIFY(std::raise(signal) == 0);
         QTRY_VERIFY(form.Ended());

@@ -57,20 +57,20 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("Corvane [v2.0.0 build 2]"));
         QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(fixture.errors.isEmpty());
-        QCOMPARE(form.AlertList->Count(), 3);
-        QCOMPARE(form.AlertList->NextID(), 3);
-        QCOMPARE(form.cxAlarmView->model()->rowCount(), 3);
+        QCOMPARE(UI(form).AlertList()->Count(), 3);
+        QCOMPARE(UI(form).AlertList()->NextID(), 3);
+        QCOMPARE(UI(form).cxAlarmView()->model()->rowCount(), 3);
         QVERIFY(fixture.hook.installed);
-        QVERIFY(form.Timer1->isActive());
-        QCOMPARE(form.Timer1->interval(), 15000);
+        QVERIFY(UI(form).Timer1()->isActive());
+        QCOMPARE(UI(form).Timer1()->interval(), 15000);
     }
 
     void missingFileStartsEmptyAndSilent() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
         QVERIFY(fixture.errors.isEmpty());
-        QCOMPARE(form.AlertList->Count(), 0);
-        QCOMPARE(form.AlertList->NextID(), 1);
+        QCOMPARE(UI(form).AlertList()->Count(), 0);
+        QCOMPARE(UI(form).AlertList()->NextID(), 1);
         QVERIFY(!form.ShowAtStart());
         QVERIFY(!QFile::exists(fixture.DataFilePath()));
     }
@@ -86,12 +86,12 @@ private Q_SLOTS:
         TMainForm& form = fixture.Create();
         QCOMPARE(fixture.errors,
                  QStringList{QStringLiteral("'no date' is not a valid date and time.")});
-        QCOMPARE(form.AlertList->Count(), 2);
-        QCOMPARE(form.AlertList->NextID(), 2);
-        QCOMPARE(form.cxAlarmView->model()->rowCount(), 2);
+        QCOMPARE(UI(form).AlertList()->Count(), 2);
+        QCOMPARE(UI(form).AlertList()->NextID(), 2);
+        QCOMPARE(UI(form).cxAlarmView()->model()->rowCount(), 2);
         QVERIFY(form.ShowAtStart());
         QCOMPARE(form.windowTitle(), QStringLiteral("Corvane [v2.0.0 build 2]"));
-        QVERIFY(form.Timer1->isActive());
+        QVERIFY(UI(form).Timer1()->isActive());
     }
 
     // An autostart entry that cannot be read is reported once the list exists; start-up goes on.
@@ -100,17 +100,17 @@ private Q_SLOTS:
         fixture.autostart.readFails = true;
         TMainForm& form = fixture.Create();
         QCOMPARE(fixture.errors, QStringList{QStringLiteral("Invalid data type for 'Corvane'")});
-        QVERIFY(!form.cbxAutostart->isChecked());
-        QCOMPARE(form.AlertList->Count(), 1);
+        QVERIFY(!UI(form).cbxAutostart()->isChecked());
+        QCOMPARE(UI(form).AlertList()->Count(), 1);
         QVERIFY(!form.ShowAtStart());
     }
 
     void autostartBoxMirrorsTheEntry() {
         MainFormFixture fixture;
         fixture.autostart.command = fixture::ExecutablePath();
-        QVERIFY(fixture.Create().cbxAutostart->isChecked());
+        QVERIFY(UI(fixture.Create()).cbxAutostart()->isChecked());
         fixture.autostart.command.clear();
-        QVERIFY(!fixture.Create().cbxAutostart->isChecked());
+        QVERIFY(!UI(fixture.Create()).cbxAutostart()->isChecked());
     }
 
     // Centred in the work area the first time; back where it was on every later showing.
@@ -136,26 +136,26 @@ private Q_SLOTS:
     void trayDoubleClickToggles() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
-        Q_EMIT form.TrayIcom->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT UI(form).TrayIcom()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!form.isVisible());
-        Q_EMIT form.TrayIcom->activated(QSystemTrayIcon::DoubleClick);
+        Q_EMIT UI(form).TrayIcom()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(form.isVisible());
-        Q_EMIT form.TrayIcom->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT UI(form).TrayIcom()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(form.isVisible());
-        Q_EMIT form.TrayIcom->activated(QSystemTrayIcon::DoubleClick);
+        Q_EMIT UI(form).TrayIcom()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(!form.isVisible());
-        QVERIFY(!form.TrayIcom->icon().isNull());
+        QVERIFY(!UI(form).TrayIcom()->icon().isNull());
     }
 
     void closingHidesAndSavesNothing() {
         MainFormFixture fixture({QStringLiteral("/f")}, StartupFiles::ValidFile(1), true);
         TMainForm& form = fixture.Create();
-        form.AlertList->Delete(0);
+        UI(form).Book()->Delete(0);
         form.ToggleMainWindow();
         QVERIFY(!form.close());
         QVERIFY(!form.isVisible());
         QVERIFY(!form.Ended());
-        QCOMPARE(form.AlertList->Count(), 0);
+        QCOMPARE(UI(form).AlertList()->Count(), 0);
         QFile file(fixture.DataFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), StartupFiles::ValidFile(1));

@@ -22,10 +22,8 @@ TAlert& AddAlertTo(TMainForm& form, int id, const QString& subject, TDateTime wh
     auto alert = std::make_unique<TAlert>(id);
     alert->SetTemat(subject);
     alert->SetAlarmDateTimie(when);
-    TAlert& added = *alert;
-    form.AlertList->Add(std::move(alert));
-    form.AlertDataSource->DataChanged();
-    return added;
+    TAlertBook& book = *UI(form).Book();
+    return *book.List().Alerts(book.Add(std::move(alert)));
 }
 
 MainFormFixture::MainFormFixture(QStringList args, const QByteArray& dataFile, bool writeDataFile)

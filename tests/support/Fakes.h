@@ -2,6 +2,7 @@
 // Fakes of the operating-system services for tests that build a main window, and a fixture that
 // builds one over a temporary folder.
 
+#include "MainFormAccess.h"
 #include "TestConstants.h"
 #include "core/Clock.h"
 #include "core/platform/AutostartStore.h"

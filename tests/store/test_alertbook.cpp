@@ -1,0 +1,325 @@
+// The working state's rules without a window: the due check and which due alerts need a window,
+// time shift and postpone, delete by the shown alert, fresh IDs after a load, and exactly when
+// the book tells its listeners that the list changed.
+
+#include "TestConstants.h"
+#include "core/AlertBook.h"
+#include "core/Errors.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+using fixture::Now;
+using BookChange = std::function<void(TAlertBook&)>;
+
+const TAlert& AddTo(TAlertBook& book, int id, TDateTime when, const QString& subject = {}) {
+    auto alert = std::make_unique<TAlert>(id);
+    alert->SetAlarmDateTimie(when);
+    alert->SetTemat(subject);
+    return book.Alert(book.Add(std::move(alert)));
+}
+
+// The due alerts that need a window, as "subject@position of the alert the tag names".
+QStringList NeedingWindows(
+    const TAlertBook& book, TDateTime now,
+    const std::function<bool(qint64)>& notShown = [](qint64) { return true; }) {
+    QStringList result;
+    for (const TAlertBook::TDueAlert& due : book.CheckAlerts(now, notShown))
+        result << QStringLiteral("%1@%2").arg(due.subject).arg(*book.PositionOfSerial(due.tag));
+    return result;
+}
+
+QList<int> IDs(const TAlertBook& book) {
+    QList<int> ids;
+    for (int i = 0; i < book.Count(); ++i)
+        ids << book.Alert(i).ID();
+    return ids;
+}
+
+// A data file holding alerts with these subjects, written by the list itself.
+void WriteDataFile(const QString& path, const QStringList& subjects) {
+    TAlertList list;
+    for (const QString& subject : subjects) {
+        auto alert = std::make_unique<TAlert>(list.NextID());
+        alert->SetTemat(subject);
+        alert->SetAlarmDateTimie(Now);
+        list.Add(std::move(alert));
+    }
+    list.SaveToFile(path);
+}
+
+// Counts what the book announces, and checks that the grid already sees the change then.
+struct Listener {
+    explicit Listener(TAlertBook& book) : FBook(book) {
+        QObject::connect(&book, &TAlertBook::Changed, [this] {
+            ++changed;
+            gridUpToDate = gridUpToDate && FBook.DataSource().rowCount() == FBook.Count();
+        });
+        QObject::connect(&book, &TAlertBook::AlertEdited,
+                         [this](int position) { edited << position; });
+    }
+    int changed = 0;
+    QList<int> edited;
+    bool gridUpToDate = true;
+
+private:
+    TAlertBook& FBook;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(BookChange)
+
+class TestAlertBook : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // An alert is due once "now" is strictly after its time, to the millisecond.
+    void dueStrictlyAfterItsTime_data() {
+        QTest::addColumn<TDateTime>("when");
+        QTest::addColumn<bool>("due");
+        const TDateTime ms = 1.0 / MSecsPerDay;
+        QTest::newRow("a millisecond ago") << Now - ms << true;
+        QTest::newRow("exactly now") << Now << false;
+        QTest::newRow("a millisecond ahead") << Now + ms << false;
+        QTest::newRow("yesterday") << Now - 1.0 << true;
+    }
+    void dueStrictlyAfterItsTime() {
+        QFETCH(TDateTime, when);
+        QFETCH(bool, due);
+        TAlertBook book;
+        AddTo(book, 1, Now + 1.0, QStringLiteral("later"));
+        AddTo(book, 2, when, QStringLiteral("tested"));
+        QCOMPARE(NeedingWindows(book, Now),
+                 due ? QStringList{QStringLiteral("tested@1")} : QStringList());
+        QCOMPARE(book.IsOverdue(1, Now), due);
+        QVERIFY(!book.IsOverdue(0, Now));
+        QVERIFY(!book.IsOverdue(2, Now));
+        QVERIFY(!book.IsOverdue(-1, Now));
+    }
+
+    // Alerts that share an ID share one window, whose tag names the last alert with the ID,
+    // whether or not that one is due; whatever the IDs are, small, far above the list's size or
+    // below zero.
+    void oneWindowPerIDForTheLastAlertOfIt_data() {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QList<bool>>("due");
+        QTest::addColumn<QStringList>("windows");
+        const QList<int> far{2000000000, 5, 2000000000, 5};
+        QTest::newRow("small IDs") << QList<int>{3, 4, 3, 4} << QList<bool>{true, true, true, false}
+                                   << QStringList{QStringLiteral("0@2"), QStringLiteral("1@3")};
+        QTest::newRow("IDs far above the list's size")
+            << far << QList<bool>{true, true, false, true}
+            << QStringList{QStringLiteral("0@2"), QStringLiteral("1@3")};
+        QTest::newRow("far IDs, the last due")
+            << far << QList<bool>{false, false, true, false} << QStringList{QStringLiteral("2@2")};
+        QTest::newRow("negative and far IDs")
+            << QList<int>{-7, 1500000000, -7, 1500000001} << QList<bool>{true, true, true, true}
+            << QStringList{QStringLiteral("0@2"), QStringLiteral("1@1"), QStringLiteral("3@3")};
+        QTest::newRow("IDs above NextID")
+            << QList<int>{900, 901, 900} << QList<bool>{true, true, false}
+            << QStringList{QStringLiteral("0@2"), QStringLiteral("1@1")};
+    }
+    void oneWindowPerIDForTheLastAlertOfIt() {
+        QFETCH(QList<int>, ids);
+        QFETCH(QList<bool>, due);
+        QFETCH(QStringList, windows);
+        TAlertBook book;
+        for (int i = 0; i < ids.size(); ++i)
+            AddTo(book, ids[i], due[i] ? Now - 1.0 : Now + 1.0, QString::number(i));
+        QCOMPARE(NeedingWindows(book, Now), windows);
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(book.PositionOfID(ids[i]), std::optional<int>(int(ids.lastIndexOf(ids[i]))));
+    }
+
+    // A tag that already has a window gets none; the others still do.
+    void aShownAlertGetsNoSecondWindow() {
+        TAlertBook book;
+        const TAlert& shown = AddTo(book, 1, Now - 1.0, QStringLiteral("shown"));
+        AddTo(book, 2, Now - 1.0, QStringLiteral("new"));
+        const qint64 shownTag = shown.Serial();
+        QCOMPARE(NeedingWindows(book, Now, [shownTag](qint64 tag) { return tag != shownTag; }),
+                 QStringList{QStringLiteral("new@1")});
+    }
+
+    // The time-shift buttons move the last alert with the focused row's ID by exact minutes; an
+    // ID that no alert carries moves nothing, also where the lookup answers 0 for "none".
+    void timeShiftMovesTheLastAlertOfTheID_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("-5") << 0 << -5;
+        QTest::newRow("-10") << 1 << -10;
+        QTest::newRow("+5") << 2 << 5;
+        QTest::newRow("+10") << 3 << 10;
+    }
+    void timeShiftMovesTheLastAlertOfTheID() {
+        QFETCH(int, button);
+        QFETCH(int, minutes);
+        QCOMPARE(TAlertBook::TimeShiftMinutes(button), std::optional<int>(minutes));
+        TAlertBook book;
+        AddTo(book, 4, Now);
+        AddTo(book, 4, Now + 1.0);
+        QVERIFY(book.TimeShift(4, minutes));
+        QCOMPARE(book.Alert(0).AlarmDateTimie(), Now);
+        QCOMPARE(ToQDateTime(book.Alert(1).AlarmDateTimie()),
+                 ToQDateTime(Now + 1.0).addSecs(60 * minutes));
+    }
+    void timeShiftOfNoAlertChangesNothing() {
+        QCOMPARE(TAlertBook::TimeShiftMinutes(-1), std::nullopt);
+        QCOMPARE(TAlertBook::TimeShiftMinutes(4), std::nullopt);
+        TAlertBook book;
+        AddTo(book, 4, Now);
+        Listener listener(book);
+        QVERIFY(!book.TimeShift(0, 5)); // IndexOfAlertID(0) answers 0, a real position
+        QVERIFY(!book.TimeShift(5, 5));
+        QCOMPARE(book.Alert(0).AlarmDateTimie(), Now);
+        QCOMPARE(listener.changed, 0);
+    }
+
+    // An alert window's buttons act on the alert it shows, wherever it has moved; once that
+    // alert has gone they do nothing.
+    void windowButtonsFollowTheShownAlert() {
+        TAlertBook book;
+        AddTo(book, 1, Now, QStringLiteral("a"));
+        const qint64 b = AddTo(book, 1, Now, QStringLiteral("b")).Serial();
+        const qint64 c = AddTo(book, 2, Now, QStringLiteral("c")).Serial();
+        book.Delete(0);
+        QVERIFY(book.Postpone(c));
+        QCOMPARE(ToQDateTime(book.Alert(1).AlarmDateTimie()), ToQDateTime(Now).addSecs(5 * 60));
+        QVERIFY(book.DeleteShown(b));
+        QCOMPARE(book.Count(), 1);
+        QCOMPARE(book.Alert(0).Temat(), QStringLiteral("c"));
+        Listener listener(book);
+        QVERIFY(!book.Postpone(b));
+        QVERIFY(!book.DeleteShown(b));
+        QVERIFY(!book.Edit(b, Now, QStringLiteral("x")));
+        QCOMPARE(book.Count(), 1);
+        QCOMPARE(listener.changed, 0);
+    }
+
+    // A load appends the file's alerts; when alerts were held, the appended ones get fresh IDs
+    // above every ID in use, also when the load stops at a bad line.
+    void loadGivesAppendedAlertsFreshIDs_data() {
+        QTest::addColumn<QList<int>>("held");
+        QTest::addColumn<bool>("badLine");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("nextID");
+        QTest::newRow("nothing held") << QList<int>{} << false << QList<int>{0, 1} << 2;
+        QTest::newRow("IDs held") << QList<int>{9, 1} << false << QList<int>{9, 1, 10, 11} << 12;
+        QTest::newRow("stopped at a bad line")
+            << QList<int>{9, 1} << true << QList<int>{9, 1, 10, 11} << 12;
+    }
+    void loadGivesAppendedAlertsFreshIDs() {
+        QFETCH(QList<int>, held);
+        QFETCH(bool, badLine);
+        QFETCH(QList<int>, ids);
+        QFETCH(int, nextID);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alert.data"));
+        WriteDataFile(path, {QStringLiteral("x"), QStringLiteral("y")});
+        if (badLine) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("3;no date;z\r\n");
+        }
+        TAlertBook book;
+        for (const int id : held)
+            AddTo(book, id, Now);
+        Listener listener(book);
+        if (badLine)
+            QVERIFY_THROWS_EXCEPTION(EConvertError, book.LoadFromFile(path));
+        else
+            book.LoadFromFile(path);
+        QCOMPARE(IDs(book), ids);
+        QCOMPARE(book.NextID(), nextID);
+        QCOMPARE(book.DataSource().rowCount(), ids.size());
+        QCOMPARE(listener.changed, 1);
+    }
+
+    // Changed() comes once for every change of the list's content, after the grid has been told,
+    // and never otherwise; AlertEdited names the alert changed in place.
+    void changedFiresOnceForEachChange_data() {
+        QTest::addColumn<BookChange>("change");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QList<int>>("edited");
+        QTest::addColumn<int>("told"); // whether the grid heard of a change (1) or not (0)
+        auto row = [](const char* name, BookChange change, int changed, QList<int> edited,
+                      int told) {
+            QTest::newRow(name) << change << changed << edited << told;
+        };
+        row(
+            "add", [](TAlertBook& b) { AddTo(b, 9, Now); }, 1, {}, 1);
+        row(
+            "insert", [](TAlertBook& b) { b.Insert(1, std::make_unique<TAlert>(9)); }, 1, {}, 1);
+        row(
+            "delete", [](TAlertBook& b) { b.Delete(1); }, 1, {}, 1);
+        row(
+            "clear", [](TAlertBook& b) { b.Clear(); }, 1, {}, 1);
+        row(
+            "edit", [](TAlertBook& b) { b.Edit(b.Alert(1).Serial(), Now, QStringLiteral("e")); }, 1,
+            {1}, 1);
+        row(
+            "time shift", [](TAlertBook& b) { b.TimeShift(2, 5); }, 1, {1}, 1);
+        row(
+            "postpone", [](TAlertBook& b) { b.Postpone(b.Alert(0).Serial()); }, 1, {0}, 1);
+        row(
+            "delete shown", [](TAlertBook& b) { b.DeleteShown(b.Alert(0).Serial()); }, 1, {}, 1);
+        row(
+            "refresh", [](const TAlertBook& b) { b.Refresh(); }, 0, {}, 0);
+        row(
+            "due check", [](const TAlertBook& b) { NeedingWindows(b, Now + 2.0); }, 0, {}, 0);
+        row(
+            "lookups",
+            [](const TAlertBook& b) {
+                b.PositionOfID(2);
+                b.IndexOfAlertID(1);
+                b.PositionOfSerial(0);
+            },
+            0, {}, 0);
+        row(
+            "bad delete", [](TAlertBook& b) { QVERIFY_THROWS_EXCEPTION(EListError, b.Delete(2)); },
+            0, {}, 0);
+        row(
+            "save",
+            [](TAlertBook& b) {
+                QTemporaryDir dir;
+                b.SaveToFile(dir.filePath(QStringLiteral("alert.data")));
+            },
+            0, {}, 0);
+        row(
+            "load of no file",
+            [](TAlertBook& b) {
+                QTemporaryDir dir;
+                b.LoadFromFile(dir.filePath(QStringLiteral("alert.data")));
+            },
+            0, {}, 0);
+    }
+    void changedFiresOnceForEachChange() {
+        QFETCH(BookChange, change);
+        QFETCH(int, changed);
+        QFETCH(QList<int>, edited);
+        QFETCH(int, told);
+        TAlertBook book;
+        AddTo(book, 1, Now);
+        AddTo(book, 2, Now);
+        Listener listener(book);
+        // The grid hears only of what changed: rows inserted, removed or changed.
+        int heard = 0;
+        QObject context;
+        const TAlertDataSource& grid = book.DataSource();
+        QObject::connect(&grid, &QAbstractItemModel::modelReset, &context, [&] { ++heard; });
+        QObject::connect(&grid, &QAbstractItemModel::rowsInserted, &context, [&] { ++heard; });
+        QObject::connect(&grid, &QAbstractItemModel::rowsRemoved, &context, [&] { ++heard; });
+        QObject::connect(&grid, &QAbstractItemModel::dataChanged, &context, [&] { ++heard; });
+        change(book);
+        QCOMPARE(listener.changed, changed);
+        QCOMPARE(listener.edited, edited);
+        QVERIFY(listener.gridUpToDate);
+        QCOMPARE(heard > 0 ? 1 : 0, told);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlertBook)
+#include "test_alertbook.moc"
