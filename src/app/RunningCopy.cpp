@@ -5,13 +5,7 @@
 #include <QTimer>
 
 void ShowInFront(TMainForm& form) {
-    form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
-    if (!form.isVisible()) {
-        form.ToggleMainWindow();
-        return;
-    }
-    form.raise();
-    form.activateWindow();
+    form.ShowNormalInFront();
 }
 
 bool ReceiveRequest(TMainForm& form, const CommandLine& request) {

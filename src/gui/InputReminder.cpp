@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
+#include <algorithm>
 
 TNewAlertFrm* NewAlertFrm = nullptr;
 
@@ -21,18 +22,80 @@ const QStringList TNewAlertFrm::TextFamilies{
     QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed")};
 
 namespace {
-QLabel* MakeLabel(QWidget* page, const QString& text, int left, int top) {
-    auto* label = new QLabel(text, page);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
+// The places the form is drawn for: left and top of each field, the gap between a label and its
+// field, and the margin at the right of the form.
+constexpr int LabelLeft = 11;
+constexpr int FieldTop = 11;
+constexpr int LabelGap = 8;
+constexpr int RightMargin = 11;
+constexpr QSize FormSize(500, 90);
+constexpr QSize ButtonSize(75, 25);
+constexpr int ButtonGap = 6;
+
+// A label and the field that follows it on a page: the field's left edge and width at design
+// size.
+struct Pair {
+    QLabel* label;
+    QWidget* field;
+    int left;
+    int width;
+};
+
+// Lays out one page from left to right: each field at its design place unless its label needs
+// more room, each label centred on its field's height. The last field takes the rest of the
+// width. Returns the width the page needs at least.
+int ArrangePage(const QList<Pair>& pairs, int pageWidth) {
+    int x = LabelLeft;
+    int needed = 0;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const Pair& pair = pairs[i];
+        const QSize label = pair.label->sizeHint();
+        const int fieldHeight = pair.field->sizeHint().height();
+        pair.label->setGeometry(x, FieldTop + (fieldHeight - label.height()) / 2, label.width(),
+                                label.height());
+        const int left = std::max(pair.left, x + label.width() + LabelGap);
+        const bool last = i + 1 == pairs.size();
+        const int width = last ? std::max(pair.width, pageWidth - RightMargin - left) : pair.width;
+        pair.field->setGeometry(left, FieldTop, width, fieldHeight);
+        x = left + width + LabelGap;
+        needed = left + pair.width + RightMargin;
+    }
+    return needed;
+}
+} // namespace
+
+void TNewAlertFrm::ArrangeForFont() {
+    // Every part of the form draws in the form's font. The program's style sheet keeps a widget
+    // from taking its parent's font by itself (the pages, the fields and the buttons would each
+    // get the application's font), so the font is handed to each one.
+    for (QWidget* part : findChildren<QWidget*>())
+        part->setFont(font());
+
+    const QList<Pair> timerPage{{Label1, teTimer, 103, 41}, {Label2, teMessage, 274, 215}};
+    const QList<Pair> clockPage{{Label3, teHour, 86, 59}, {Label4, teHourMessage, 226, 263}};
+    // The form keeps its design size unless the font needs more; then it grows to fit.
+    const int width =
+        std::max({FormSize.width(), ArrangePage(timerPage, 0), ArrangePage(clockPage, 0)});
+    ArrangePage(timerPage, width);
+    ArrangePage(clockPage, width);
+
+    int pageHeight = 41;
+    for (const QWidget* field :
+         std::initializer_list<const QWidget*>{teTimer, teMessage, teHour, teHourMessage})
+        pageHeight = std::max(pageHeight, field->geometry().bottom() + 1 + 8);
+    pgcMainPager->setGeometry(0, 0, width, pageHeight);
+    Bevel1->setGeometry(0, pageHeight, width, 12);
+
+    const QSize button = ButtonSize.expandedTo(btnOK->sizeHint()).expandedTo(cxButton2->sizeHint());
+    const int buttonTop = pageHeight + 13;
+    btnOK->setGeometry(width - 13 - button.width(), buttonTop, button.width(), button.height());
+    cxButton2->setGeometry(btnOK->x() - ButtonGap - button.width(), buttonTop, button.width(),
+                           button.height());
+    const int height = std::max(FormSize.height(), buttonTop + button.height() + 11);
+    setFixedSize(width, height);
 }
 
-template <typename Edit> Edit* Place(Edit* edit, int left, int top, int width) {
-    edit->setGeometry(left, top, width, edit->sizeHint().height());
-    return edit;
-}
-
+namespace {
 // Blanks and control characters off both ends, as the conversion of the minutes field expects.
 QString TrimBlanks(const QString& text) {
     qsizetype first = 0;
@@ -76,9 +139,8 @@ TNewAlertFrm::TNewAlertFrm(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("NewAlertFrm"));
     setWindowTitle(QStringLiteral("New alert"));
-    setFixedSize(500, 90);
-    // Tahoma 11 px. Where Tahoma is missing, a family of similar width at the same size, so that
-    // the labels still end before their fields; else the default family.
+    // Tahoma 11 px. Where Tahoma is missing, a family of similar width at the same size; the
+    // form then makes room wherever its texts need more than the places it was drawn for.
     QFont text = font();
     text.setFamilies(TextFamilies);
     text.setPixelSize(11);
@@ -89,12 +151,10 @@ TNewAlertFrm::TNewAlertFrm(QWidget* parent)
     setAutoFillBackground(true);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setGeometry(412, 54, 75, 25);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
     pgcMainPager = new QTabWidget(this);
-    pgcMainPager->setGeometry(0, 0, 500, 41);
     pgcMainPager->setDocumentMode(true);
     pgcMainPager->tabBar()->hide();
     pgcMainPager->setFocusPolicy(Qt::NoFocus);
@@ -103,31 +163,29 @@ TNewAlertFrm::TNewAlertFrm(QWidget* parent)
     pgcMainPager->addTab(cxTabSheet1, QString());
     pgcMainPager->addTab(cxTabSheet2, QString());
 
-    Label1 = MakeLabel(cxTabSheet1, QStringLiteral("Remind me after:"), 11, 14);
-    Label2 = MakeLabel(cxTabSheet1, QStringLiteral("minutes - with message:"), 152, 14);
-    teMessage = Place(new QLineEdit(cxTabSheet1), 274, 11, 215);
+    Label1 = new QLabel(QStringLiteral("Remind me after:"), cxTabSheet1);
+    Label2 = new QLabel(QStringLiteral("minutes - with message:"), cxTabSheet1);
+    teMessage = new QLineEdit(cxTabSheet1);
 
     cxButton2 = new QPushButton(QStringLiteral("Cancel"), this);
-    cxButton2->setGeometry(331, 54, 75, 25);
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
 
     // A single line along the top edge of a strip under the pages.
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(0, 41, 500, 12);
     Bevel1->setStyleSheet(
         QStringLiteral("#Bevel1 { border: none; border-top: 1px solid palette(mid); }"));
 
     // Three optional digits; unfilled places show as blanks.
-    teTimer = Place(new QLineEdit(cxTabSheet1), 103, 11, 41);
+    teTimer = new QLineEdit(cxTabSheet1);
     teTimer->setInputMask(QStringLiteral("999"));
 
-    Label3 = MakeLabel(cxTabSheet2, QStringLiteral("Remind me at:"), 11, 14);
-    teHour = Place(new TTimeField(QTime(0, 0), cxTabSheet2), 86, 11, 59);
+    Label3 = new QLabel(QStringLiteral("Remind me at:"), cxTabSheet2);
+    teHour = new TTimeField(QTime(0, 0), cxTabSheet2);
     teHour->setDisplayFormat(QStringLiteral("HH:mm"));
     teHour->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    Label4 = MakeLabel(cxTabSheet2, QStringLiteral("with message:"), 151, 14);
-    teHourMessage = Place(new QLineEdit(cxTabSheet2), 226, 11, 263);
+    Label4 = new QLabel(QStringLiteral("with message:"), cxTabSheet2);
+    teHourMessage = new QLineEdit(cxTabSheet2);
 
     // OK, then the fields of the page shown (the hidden page's are skipped), then Cancel.
     setTabOrder(btnOK, teTimer);
@@ -135,6 +193,8 @@ TNewAlertFrm::TNewAlertFrm(QWidget* parent)
     setTabOrder(teMessage, teHour);
     setTabOrder(teHour, teHourMessage);
     setTabOrder(teHourMessage, cxButton2);
+
+    ArrangeForFont();
 }
 
 TDateTime MinutesToTime(int minutes) {
@@ -144,10 +204,15 @@ TDateTime MinutesToTime(int minutes) {
 bool RaiseOpenAlertDialog() {
     if (!NewAlertFrm)
         return false;
+    NewAlertFrm->setWindowState(NewAlertFrm->windowState() & ~Qt::WindowMinimized);
     NewAlertFrm->show();
     NewAlertFrm->raise();
     NewAlertFrm->activateWindow();
     return true;
+}
+
+bool IsOpenAlertDialogMinimized() {
+    return NewAlertFrm && NewAlertFrm->isMinimized();
 }
 
 bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode, QWidget* owner) {

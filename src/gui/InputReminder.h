@@ -17,8 +17,10 @@ class TAlert;
 
 enum TAlertDialogMode : std::uint8_t { dmTimer = 0, dmClock = 1, dmEdit = 2 };
 
-// The dialog's form: a fixed 500 x 90 box that stays on top, with a timer page and a clock page
-// whose tabs are hidden. It has no behaviour of its own; ShowAlertDialog drives it.
+// The dialog's form: a fixed box that stays on top, with a timer page and a clock page whose tabs
+// are hidden. It is drawn for 500 x 90 at Tahoma 11 px; where the font in use needs more room, the
+// fields move right and the form grows so that every text reads whole. It has no behaviour of its
+// own; ShowAlertDialog drives it.
 class TNewAlertFrm : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +43,10 @@ public:
     QTimeEdit* teHour = nullptr;
     QLabel* Label4 = nullptr;
     QLineEdit* teHourMessage = nullptr;
+
+private:
+    // Gives every part the form's font and places the parts for the room that font needs.
+    void ArrangeForFont();
 };
 
 // The dialog of the call to ShowAlertDialog that is running, nullptr when none is. There is one
@@ -58,5 +64,9 @@ TDateTime MinutesToTime(int minutes);
 // window only, so that the program's other windows (the alert pop-ups) keep working meanwhile.
 bool ShowAlertDialog(TAlert& alert, TAlertDialogMode mode, QWidget* owner = nullptr);
 
-// Brings the open dialog to the front. False when no dialog is open.
+// Brings the open dialog back from the minimised state and to the front. False when no dialog is
+// open.
 bool RaiseOpenAlertDialog();
+
+// Whether a dialog is open and minimised.
+bool IsOpenAlertDialogMinimized();

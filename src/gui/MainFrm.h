@@ -37,6 +37,7 @@ class QToolBar;
 class QToolButton;
 class TAlertWindow;
 class TAlertWindowManager;
+class TAutoSave;
 struct TMainFormTestAccess;
 class TTestProbe;
 
@@ -81,7 +82,12 @@ public:
     void AddTimerAlert(int minutes, const QString& subject);
 
     // ---- start-up, showing and hiding, ending (MainFrm.cpp)
+    // Hides the window when it is shown, else shows it as ShowNormalInFront does. A minimised
+    // window, or one whose open alert dialog is minimised, counts as not shown.
     void ToggleMainWindow();
+    // Shows the window, out of the minimised state and in front of the others, and brings an
+    // open alert dialog back with it. Every way of showing the window ends here.
+    void ShowNormalInFront();
     void TrayIcomDblClick();
     // Saves the list because the session ends. True when the program may end.
     bool WMQueryEndSession();
@@ -119,6 +125,8 @@ private:
     // Tells the event loop to end, or main not to start it when start-up is still running.
     void EndProgram();
     void CenterOnFirstShow();
+    // Saves the list now through the one writer; raises the save's error.
+    void SaveNow();
 
     // The commands' work; their errors leave them (the public commands catch them).
     void AddAlert(TAlertDialogMode mode);
@@ -180,6 +188,8 @@ private:
     QAction* aHide = nullptr;
 
     Services FServices;
+    // Every save of the list goes through it; a change to the list is saved a moment later.
+    std::unique_ptr<TAutoSave> FAutoSave;
     bool FShowAtStart = false;
     bool FShownBefore = false;
     bool FDetached = false;

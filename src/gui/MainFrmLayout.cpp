@@ -3,6 +3,7 @@
 
 #include "gui/MainFrm.h"
 
+#include "gui/Translations.h"
 #include "gui/widgets/AlertWindowManager.h"
 #include "gui/widgets/FlatLook.h"
 #include "gui/widgets/GridSorting.h"
@@ -61,6 +62,16 @@ QAction* MakeAction(QWidget* owner, const QString& caption, const QString& hint,
     return action;
 }
 
+// Keeps a toolbar button from showing its action's caption as a tooltip, for buttons that show
+// the caption already and have no hint of their own.
+class NoToolTip final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == QEvent::ToolTip;
+    }
+};
+
 QLabel* MakeHtmlLabel(const QString& html, QWidget* parent) {
     auto* label = new QLabel(Spaced(html), parent);
     label->setTextFormat(Qt::RichText);
@@ -72,6 +83,7 @@ QLabel* MakeHtmlLabel(const QString& html, QWidget* parent) {
 
 void TMainForm::BuildLayout() {
     ApplyFlatLook(*qApp);
+    InstallQtTranslations(*qApp);
     QApplication::setWindowIcon(ApplicationIconImage());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -131,6 +143,9 @@ void TMainForm::BuildLayout() {
     dxBarManager1Bar1->addWidget(spacer);
     dxBarManager1Bar1->addSeparator();
     dxBarButton5 = addButton(aTerminate, Qt::ToolButtonTextBesideIcon);
+    auto* noToolTip = new NoToolTip(this);
+    dxBarButton1->installEventFilter(noToolTip);
+    dxBarButton5->installEventFilter(noToolTip);
 
     // ---- pages, tabs along the bottom
     cxPageControl1 = new QTabWidget(this);

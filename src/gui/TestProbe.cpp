@@ -36,6 +36,11 @@ public:
 QString TTestProbe::Describe(TMainForm& window) {
     QStringList lines;
     lines << QStringLiteral("visible=%1").arg(window.isVisible() ? 1 : 0)
+          << QStringLiteral("minimized=%1").arg(window.isMinimized() ? 1 : 0)
+          << QStringLiteral("dialog=%1")
+                 .arg(NewAlertFrm ? (NewAlertFrm->isMinimized() ? QStringLiteral("minimized")
+                                                                : QStringLiteral("normal"))
+                                  : QString())
           << QStringLiteral("title=%1").arg(window.windowTitle())
           << QStringLiteral("frame=%1").arg(RectText(window.frameGeometry()))
           << QStringLiteral("trayIcon=%1")
@@ -65,6 +70,12 @@ QString TTestProbe::Describe(TMainForm& window) {
                               ? RectText(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))
                               : QString());
     }
+    // Every alert window on the screen, bottom up: its place, then its text.
+    for (int i = 0; i < window.AlertWndManager->Count(); ++i)
+        if (const TAlertPopup* shown = window.AlertWndManager->Items(i)->Popup())
+            lines << QStringLiteral("alertWindow=%1|%2")
+                         .arg(RectText(shown->geometry()),
+                              window.AlertWndManager->Items(i)->Text());
     const QWidget* modal = QApplication::activeModalWidget();
     lines << QStringLiteral("modal=%1").arg(modal ? modal->windowTitle() : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {

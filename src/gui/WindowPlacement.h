@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// Moves the window so that its frame is centred on the primary screen's work area.
+// Moves the window so that its frame is centred on the primary screen's work area; where the
+// frame is not known yet, once more as soon as it is.
 void CenterOnDesktop(QWidget& window);
 
 // Keeps the whole window, frame and caption bar included, at least `minimum` in size, for the

@@ -260,6 +260,111 @@ private Q_SLOTS:
         QCOMPARE(popup->CountdownLength(), 7000);
     }
 
+    // A click closes a window under the pointer: the stack holds still, so that the next click
+    // lands where the user aims, also over the place of the window that closed, and a window
+    // that arrives meanwhile appears above the stack, not under the pointer. Once the pointer
+    // has left, the stack closes up.
+    void stackHoldsStillUnderThePointer_data() {
+        QTest::addColumn<int>("closed");
+        QTest::addColumn<bool>("pointerOnTheGap");
+        QTest::newRow("bottom window, pointer stays on its place") << 0 << true;
+        QTest::newRow("middle window, pointer moves to the one above") << 1 << false;
+    }
+    void stackHoldsStillUnderThePointer() {
+        QFETCH(int, closed);
+        QFETCH(bool, pointerOnTheGap);
+        Manager m;
+        QPoint pointer(0, 0);
+        m.manager.SetPointerSourceForTesting([&pointer] { return pointer; });
+        QList<TAlertWindow*> windows;
+        for (int i = 0; i < 3; ++i)
+            windows << m.Show(QString::number(i));
+        QList<QRect> places;
+        for (TAlertWindow* window : windows)
+            places << window->Popup()->geometry();
+
+        pointer = places[closed].center();
+        m.manager.Close(windows[closed]);
+        if (!pointerOnTheGap)
+            pointer = places[closed + 1].center();
+        QTest::qWait(400);
+        for (int i = 0; i < 3; ++i)
+            if (i != closed)
+                QCOMPARE(windows[i]->Popup()->geometry(), places[i]);
+        TAlertWindow* arriving = m.Show(QStringLiteral("new"));
+        QVERIFY(arriving->Popup()->geometry().bottom() < places[2].top());
+
+        pointer = QPoint(0, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(windows[2]->Popup()->geometry(), places[1], 2000);
+        QCOMPARE(windows[closed == 0 ? 1 : 0]->Popup()->geometry(), places[0]);
+        QCOMPARE(arriving->Popup()->geometry(), places[2]);
+    }
+
+    // The window is as tall as its text needs, from the usual 100 up to a limit; beyond the
+    // limit the text is cut with an ellipsis and the whole of it shows in a tooltip.
+    void windowGrowsWithItsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<bool>("cut");
+        const QString sentence = QStringLiteral("Pick up the parcel at the post office. ");
+        QTest::newRow("short") << QStringLiteral("tea") << false << false;
+        QTest::newRow("several lines") << sentence.repeated(8) << true << false;
+        QTest::newRow("one long word") << QStringLiteral("x").repeated(200) << true << false;
+        QTest::newRow("line breaks") << QStringLiteral("a\nb\nc\nd\ne\nf") << true << false;
+        QTest::newRow("too long") << sentence.repeated(40) << true << true;
+    }
+    void windowGrowsWithItsText() {
+        QFETCH(QString, text);
+        QFETCH(bool, grows);
+        QFETCH(bool, cut);
+        Manager m;
+        TAlertPopup* popup = m.Show(text)->Popup();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QCOMPARE(popup->width(), TAlertPopup::PopupWidth);
+        QCOMPARE(popup->height() > TAlertPopup::PopupHeight, grows);
+        QVERIFY(popup->height() <= TAlertPopup::MaxPopupHeight);
+        QCOMPARE(popup->TextCut(), cut);
+        // every line drawn lies whole inside the text's room
+        const QLabel* label = popup->TextLabel();
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(u'\n');
+        QVERIFY(lines.size() * metrics.lineSpacing() <= label->contentsRect().height());
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(),
+                     qPrintable(line));
+        QVERIFY(popup->rect().contains(label->geometry()));
+        if (cut) {
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QCOMPARE(popup->toolTip(), text);
+            // as tall as whole lines allow
+            QVERIFY(popup->height() > TAlertPopup::MaxPopupHeight - metrics.lineSpacing());
+        } else {
+            QCOMPARE(QString(label->text()).remove(u'\n').remove(u' '),
+                     QString(text).remove(u'\n').remove(u' '));
+            QVERIFY(popup->toolTip().isEmpty());
+        }
+        // tall windows stack as well as short ones
+        const QRect below = popup->geometry();
+        const QRect above = m.Show(text)->Popup()->geometry();
+        QVERIFY(above.bottom() < below.top());
+        QVERIFY(Area.contains(above));
+    }
+
+    // The pin button looks different while the window is pinned.
+    void pinButtonShowsThePinnedState() {
+        Manager m;
+        TAlertWindow* window = m.Show(QStringLiteral("1"));
+        QAbstractButton* pin = window->Popup()->PinButton();
+        QVERIFY(QTest::qWaitForWindowExposed(window->Popup()));
+        const QImage free = pin->grab().toImage();
+        QTest::mouseClick(pin, Qt::LeftButton);
+        QVERIFY(window->Pinned());
+        const QImage pinned = pin->grab().toImage();
+        QVERIFY(free != pinned);
+        QTest::mouseClick(pin, Qt::LeftButton);
+        QCOMPARE(pin->grab().toImage(), free);
+    }
+
     void appearingLeavesTheFocusAlone() {
         QWidget typing;
         auto* edit = new QLineEdit(&typing);

@@ -7,7 +7,6 @@
 #include "core/Errors.h"
 #include "core/uDAT.h"
 
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +16,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
-#include <algorithm>
 
 namespace {
 constexpr TDateTime Noon = fixture::Now;
@@ -90,7 +88,9 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             QCOMPARE(dialog.windowTitle(), caption);
             QVERIFY(dialog.isModal());
-            QCOMPARE(dialog.size(), QSize(500, 90));
+            // drawn for 500 x 90; a font that needs more room makes it larger (test_dialog_text
+            // checks that every text reads whole)
+            QVERIFY(dialog.width() >= 500 && dialog.height() >= 90);
             QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
             const Qt::WindowFlags flags = dialog.windowFlags();
             QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -101,25 +101,19 @@ private Q_SLOTS:
             // centred, give or take the window frame, which is known only once it shows
             const QPoint offset = dialog.geometry().center() - centre;
             QVERIFY(offset.manhattanLength() <= 8);
-            // Tahoma, or a family of its width, 11 px: every label ends before its field
+            // Tahoma, or a family of its width, 11 px
             QCOMPARE(dialog.font().families(), TNewAlertFrm::TextFamilies);
             QCOMPARE(dialog.font().pixelSize(), 11);
-            const QString used = QFontInfo(dialog.font()).family();
-            if (std::any_of(TNewAlertFrm::TextFamilies.begin(), TNewAlertFrm::TextFamilies.end(),
-                            [&](const QString& family) { return used.startsWith(family); })) {
-                QVERIFY(dialog.Label1->geometry().right() < dialog.teTimer->x());
-                QVERIFY(dialog.Label2->geometry().right() < dialog.teMessage->x());
-                QVERIFY(dialog.Label3->geometry().right() < dialog.teHour->x());
-                QVERIFY(dialog.Label4->geometry().right() < dialog.teHourMessage->x());
-            } else {
-                qWarning("none of the dialog's font families is installed: %s", qPrintable(used));
-            }
             QVERIFY(!dialog.pgcMainPager->findChild<QTabBar*>()->isVisible());
             QCOMPARE(dialog.btnOK->text(), QStringLiteral("OK"));
-            QCOMPARE(dialog.btnOK->geometry(), QRect(412, 54, 75, 25));
+            // Cancel, then OK, at the bottom right, at least 75 x 25 each
+            QCOMPARE(dialog.btnOK->size().expandedTo(QSize(75, 25)), dialog.btnOK->size());
+            QVERIFY(dialog.width() - dialog.btnOK->geometry().right() < 20);
             QVERIFY(dialog.btnOK->isDefault());
             QCOMPARE(dialog.cxButton2->text(), QStringLiteral("Cancel"));
-            QCOMPARE(dialog.cxButton2->geometry(), QRect(331, 54, 75, 25));
+            QCOMPARE(dialog.cxButton2->size(), dialog.btnOK->size());
+            QCOMPARE(dialog.cxButton2->y(), dialog.btnOK->y());
+            QVERIFY(dialog.cxButton2->geometry().right() < dialog.btnOK->x());
 
             const bool timer = mode == dmTimer;
             QCOMPARE(dialog.pgcMainPager->currentIndex(), timer ? 0 : 1);

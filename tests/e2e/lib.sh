@@ -27,7 +27,8 @@ e2e_wait() {
 }
 
 # e2e_setup <corvane binary>: a temporary folder E2E_DIR holding a copy of corvane, a private
-# HOME, a virtual X server on a free display and the trayer tray host.
+# HOME, a virtual X server on a free display (E2E_SCREEN pixels, 1280x800 unless set) and the
+# trayer tray host.
 e2e_setup() {
   CORVANE_BIN=$1
   E2E_DIR=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
@@ -47,7 +48,7 @@ e2e_setup() {
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
     # -noreset: the server must not start afresh when a probing client such as xdpyinfo
     # leaves, or a client connecting at that moment is cut off
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x800}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
     if e2e_wait 10 xdpyinfo && kill -0 "$xvfb" 2>/dev/null; then
@@ -65,10 +66,11 @@ e2e_setup() {
   export CORVANE_STATE_FILE=$E2E_DIR/state
 }
 
-# e2e_launch [args...]: starts the copied corvane without waiting; its pid is CORVANE_PID.
+# e2e_launch [args...]: starts the copied corvane (or the program E2E_PROGRAM names) without
+# waiting; its pid is CORVANE_PID.
 e2e_launch() {
   rm -f "$CORVANE_STATE_FILE"
-  "$E2E_DIR/corvane" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
+  "${E2E_PROGRAM:-$E2E_DIR/corvane}" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
   CORVANE_PID=$!
   E2E_PIDS+=("$CORVANE_PID")
 }
@@ -138,7 +140,36 @@ e2e_screenshot() {
 # e2e_tray_doubleclick: double-clicks corvane's icon in the tray.
 e2e_tray_doubleclick() {
   local geo; geo=$(e2e_state trayIcon)
+  [[ -n $geo ]] && geo=$(e2e_scaled "$geo")
   [[ -n $geo ]] || e2e_fail "tray icon has no place"
   local x y w h; IFS=, read -r x y w h <<<"$geo"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
 }
+
+# e2e_openbox: starts the openbox window manager and waits until it manages the screen.
+e2e_openbox() {
+  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+    e2e_fail "openbox did not start"
+}
+
+# e2e_scaled <x,y,w,h>: a rectangle the state gives in Qt's units, in screen pixels under
+# QT_SCALE_FACTOR.
+e2e_scaled() {
+  local s=${QT_SCALE_FACTOR:-1} x y w h; IFS=, read -r x y w h <<<"$1"
+  echo "$((x * s)),$((y * s)),$((w * s)),$((h * s))"
+}
+
+# e2e_click_state <key>: clicks the middle of the rectangle the state shows for the key.
+e2e_click_state() {
+  e2e_wait 5 e2e_state_set "$1" || e2e_fail "$1 has no place on the screen"
+  local x y w h; IFS=, read -r x y w h <<<"$(e2e_scaled "$(e2e_state "$1")")"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# e2e_viewable <window id>: whether the window is mapped and on the screen (not minimised).
+e2e_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+# e2e_active <window id>: whether the window manager made it the active window.
+e2e_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }

@@ -164,12 +164,19 @@ private Q_SLOTS:
         const QStringList hints{QString(), QStringLiteral("Delete selected"),
                                 QStringLiteral("Add timer based event [Shift + F2]"),
                                 QStringLiteral("Add clock based event [Shift + F3]"), QString()};
+        ShowAt(form, {454, 300});
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(buttons[i]->defaultAction(), actions[i]);
             QCOMPARE(buttons[i]->toolButtonStyle(), styles[i]);
-            if (!hints[i].isEmpty())
-                QCOMPARE(buttons[i]->toolTip(), hints[i]);
+            // what hovering shows: the hint, and nothing for a button without one
+            QToolTip::hideText();
+            QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            const QPoint at = buttons[i]->rect().center();
+            QHelpEvent hover(QEvent::ToolTip, at, buttons[i]->mapToGlobal(at));
+            QApplication::sendEvent(buttons[i], &hover);
+            QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hints[i]);
         }
+        QToolTip::hideText();
         QCOMPARE(UI(form).dxBarButton(1)->text(), QStringLiteral("&Hide"));
         QVERIFY(UI(form).aHide()->icon().isNull());
         QCOMPARE(UI(form).dxBarButton(5)->text(), QStringLiteral("Quit program"));

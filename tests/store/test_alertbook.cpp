@@ -238,6 +238,24 @@ private Q_SLOTS:
         QCOMPARE(listener.changed, 1);
     }
 
+    // An installed copy's data folder is there only from its first save on: the save makes it,
+    // nested folders included. A folder that cannot be made is reported as the file it blocks.
+    void saveMakesTheDataFolder() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("share/corvane/alert.data"));
+        TAlertBook book;
+        AddTo(book, 0, Now, QStringLiteral("kept"));
+        book.SaveToFile(path);
+        TAlertBook loaded;
+        loaded.LoadFromFile(path);
+        QCOMPARE(loaded.Count(), 1);
+        QCOMPARE(loaded.Alert(0).Temat(), QStringLiteral("kept"));
+
+        WriteDataFile(dir.filePath(QStringLiteral("file")), {});
+        QVERIFY_THROWS_EXCEPTION(EFCreateError,
+                                 book.SaveToFile(dir.filePath(QStringLiteral("file/alert.data"))));
+    }
+
     // Changed() comes once for every change of the list's content, after the grid has been told,
     // and never otherwise; AlertEdited names the alert changed in place.
     void changedFiresOnceForEachChange_data() {

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QFont PopupFont(int pixels, bool bold) {
@@ -19,24 +21,71 @@ QFont PopupFont(int pixels, bool bold) {
     return font;
 }
 
-// The small glyphs of the caption buttons, drawn here so that they look the same everywhere.
-QIcon CaptionGlyph(bool pin) {
-    QPixmap pixmap(12, 12);
+enum class Glyph { Pin, Pinned, Close };
+
+// The small glyphs of the caption buttons, drawn here so that they look the same everywhere and
+// stay sharp at any scale: the pin leans while the window is free and stands filled once it is
+// pinned.
+QPixmap DrawGlyph(Glyph glyph, qreal ratio) {
+    QPixmap pixmap(QSize(12, 12) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(70, 70, 70), 1.5));
-    if (pin) {
+    const QColor ink(70, 70, 70);
+    painter.setPen(QPen(ink, 1.5));
+    switch (glyph) {
+    case Glyph::Pin:
+        painter.translate(6, 6);
+        painter.rotate(45);
+        painter.translate(-6, -6);
         painter.drawRect(QRectF(3.5, 1.5, 5, 5));
         painter.drawLine(QPointF(1.5, 6.5), QPointF(10.5, 6.5));
         painter.drawLine(QPointF(6, 6.5), QPointF(6, 11));
-    } else {
+        break;
+    case Glyph::Pinned:
+        painter.setBrush(ink);
+        painter.drawRect(QRectF(3.5, 1.5, 5, 5));
+        painter.drawLine(QPointF(1.5, 6.5), QPointF(10.5, 6.5));
+        painter.drawLine(QPointF(6, 6.5), QPointF(6, 11));
+        break;
+    case Glyph::Close:
         painter.drawLine(QPointF(2.5, 2.5), QPointF(9.5, 9.5));
         painter.drawLine(QPointF(9.5, 2.5), QPointF(2.5, 9.5));
+        break;
     }
-    return QIcon(pixmap);
+    return pixmap;
 }
 
+QIcon CaptionGlyph(Glyph off, Glyph on) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(DrawGlyph(off, ratio), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(DrawGlyph(on, ratio), QIcon::Normal, QIcon::On);
+    }
+    return icon;
+}
+
+// The text broken into the lines that the width holds (at word boundaries, inside a word only
+// where the word alone is wider), each line ending in a line break.
+QStringList LinesOf(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines << QString();
+    }
+    return lines;
+}
 QToolButton* MakeButton(QWidget* parent, const QIcon& icon, const QString& hint, int size) {
     auto* button = new QToolButton(parent);
     button->setIcon(icon);
@@ -58,7 +107,6 @@ TAlertPopup::TAlertPopup(TAlertWindow& window, TAlertWindowManager& manager)
     // The user is typing elsewhere: appearing must not move the keyboard focus here.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(PopupWidth, PopupHeight);
     setWindowTitle(window.Caption());
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -70,14 +118,17 @@ TAlertPopup::TAlertPopup(TAlertWindow& window, TAlertWindowManager& manager)
     FCaptionLabel->setFont(PopupFont(13, true));
     FTextLabel = new QLabel(window.Text(), this);
     FTextLabel->setFont(PopupFont(11, false));
-    FTextLabel->setWordWrap(true);
+    // The window breaks the text into lines itself (FitHeightToText), also inside a word that is
+    // wider than the window.
+    FTextLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     FTextLabel->setTextFormat(Qt::PlainText);
     FTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* pin = MakeButton(this, CaptionGlyph(true), QString(), 12);
+    auto* pin = MakeButton(this, CaptionGlyph(Glyph::Pin, Glyph::Pinned), QString(), 12);
     pin->setCheckable(true);
+    pin->setObjectName(QStringLiteral("pin"));
     FPin = pin;
-    FClose = MakeButton(this, CaptionGlyph(false), QString(), 12);
+    FClose = MakeButton(this, CaptionGlyph(Glyph::Close, Glyph::Close), QString(), 12);
 
     auto* captionRow = new QHBoxLayout;
     captionRow->addWidget(FCaptionLabel, 1);
@@ -113,6 +164,7 @@ TAlertPopup::TAlertPopup(TAlertWindow& window, TAlertWindowManager& manager)
     column->addLayout(captionRow);
     column->addLayout(body, 1);
     column->addLayout(buttonRow);
+    FitHeightToText(window.Text());
 
     connect(pin, &QToolButton::toggled, this, [this](bool pinned) {
         if (!FWindow)
@@ -130,6 +182,34 @@ TAlertPopup::TAlertPopup(TAlertWindow& window, TAlertWindowManager& manager)
 }
 
 TAlertPopup::~TAlertPopup() = default;
+
+void TAlertPopup::FitHeightToText(const QString& text) {
+    // The room the text has in a window of the usual size tells what the rest of it takes.
+    setFixedSize(PopupWidth, PopupHeight);
+    layout()->activate();
+    const QRect room = FTextLabel->contentsRect();
+    const int around = PopupHeight - room.height();
+    const QFontMetrics metrics(FTextLabel->font());
+    QStringList lines = LinesOf(text, FTextLabel->font(), room.width());
+    const auto heightOf = [&](qsizetype count) {
+        return around + static_cast<int>(count) * metrics.lineSpacing();
+    };
+    if (heightOf(lines.size()) > MaxPopupHeight) {
+        // Too long for the tallest window: as many lines as fit, the last one cut with an
+        // ellipsis, and the whole text in a tooltip.
+        qsizetype fit = 1;
+        while (heightOf(fit + 1) <= MaxPopupHeight)
+            ++fit;
+        const QString rest = lines.mid(fit - 1).join(u' ');
+        lines = lines.mid(0, fit - 1);
+        lines << metrics.elidedText(rest, Qt::ElideRight, room.width());
+        FTextLabel->setToolTip(text);
+        setToolTip(text);
+        FTextCut = true;
+    }
+    FTextLabel->setText(lines.join(u'\n'));
+    setFixedSize(PopupWidth, std::clamp(heightOf(lines.size()), PopupHeight, MaxPopupHeight));
+}
 
 QAbstractButton* TAlertPopup::WindowButton(int index) const {
     return FButtons.value(index);

@@ -2,8 +2,10 @@
 
 #include "gui/widgets/AlertPopup.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -41,18 +43,15 @@ QRect TAlertWindowManager::WorkArea() const {
     return QRect(0, 0, 800, 600);
 }
 
-int TAlertWindowManager::Capacity() const {
-    const int fit = (WorkArea().height() - Margin) / (TAlertPopup::PopupHeight + Spacing);
-    return std::max(1, fit);
-}
-
 TAlertWindow* TAlertWindowManager::Show(const QString& caption, const QString& text,
                                         int imageIndex) {
     FItems.push_back(std::make_unique<TAlertWindow>(*this, caption, text, imageIndex));
     TAlertWindow* window = FItems.back().get();
     FTagCounts.Add(window->Tag());
-    // Only a window that finds room becomes a widget; the others wait as records.
-    if (Count() <= Capacity())
+    // Only a window that finds room becomes a widget; the others wait as records, in order, so
+    // a window behind one that waits waits too.
+    const bool oneWaits = FItems.size() > 1 && !FItems[FItems.size() - 2]->FPopup;
+    if (!oneWaits)
         Arrange();
     return window;
 }
@@ -85,6 +84,10 @@ void TAlertWindowManager::Close(TAlertWindow* window) {
     window->FClosed = true;
     FTagCounts.Remove(window->Tag());
     if (window->FPopup) {
+        // With the pointer on the stack, the windows hold still, so that the next click lands
+        // where the user aims; the place of this window counts as part of the stack meanwhile.
+        if (StackRegion().contains(PointerPosition()))
+            Hold(window->FPopup->geometry());
         window->FPopup->Detach();
         window->FPopup->hide();
     }
@@ -94,6 +97,34 @@ void TAlertWindowManager::Close(TAlertWindow* window) {
     FItems.erase(found);
     FreeClosedLater();
     Arrange();
+}
+
+QRegion TAlertWindowManager::StackRegion() const {
+    QRegion region = FHeldRegion;
+    for (const auto& item : FItems)
+        if (item->FPopup && item->FPopup->isVisible())
+            region += item->FPopup->geometry();
+    return region;
+}
+
+QPoint TAlertWindowManager::PointerPosition() const {
+    return FPointerSource ? FPointerSource() : QCursor::pos();
+}
+
+void TAlertWindowManager::Hold(const QRect& closedPlace) {
+    FHeldRegion += closedPlace;
+    if (!FReleaseCheck) {
+        FReleaseCheck = new QTimer(this);
+        FReleaseCheck->setInterval(150);
+        connect(FReleaseCheck, &QTimer::timeout, this, [this] {
+            if (StackRegion().contains(PointerPosition()))
+                return;
+            FReleaseCheck->stop();
+            FHeldRegion = QRegion();
+            Arrange();
+        });
+    }
+    FReleaseCheck->start();
 }
 
 void TAlertWindowManager::CloseAll() {
@@ -107,6 +138,9 @@ void TAlertWindowManager::CloseAll() {
     }
     FItems.clear();
     FTagCounts.Clear();
+    FHeldRegion = QRegion();
+    if (FReleaseCheck)
+        FReleaseCheck->stop();
     FreeClosedLater();
 }
 
@@ -125,22 +159,37 @@ void TAlertWindowManager::FreeClosedLater() {
 
 void TAlertWindowManager::Arrange() {
     const QRect area = WorkArea();
-    const int shown = std::min(Capacity(), Count());
     const int x = area.right() + 1 - Margin - TAlertPopup::PopupWidth;
-    for (int i = 0; i < shown; ++i) {
-        TAlertWindow& window = *FItems[static_cast<size_t>(i)];
-        const QPoint place(x, area.bottom() + 1 - Margin - (i + 1) * TAlertPopup::PopupHeight -
-                                  i * Spacing);
-        if (!window.FPopup) {
+    const int top = area.top() + Margin;
+    const bool held = !FHeldRegion.isEmpty();
+    // Held, the windows on the screen stay where they are and new ones go above all of them;
+    // else the windows stack up from the bottom with no gaps.
+    int bottom = area.bottom() + 1 - Margin;
+    if (held)
+        bottom = std::min(bottom, StackRegion().boundingRect().top() - Spacing);
+    size_t i = 0;
+    for (; i < FItems.size(); ++i) {
+        TAlertWindow& window = *FItems[i];
+        if (held && window.FPopup)
+            continue;
+        const bool fresh = !window.FPopup;
+        if (fresh)
             window.FPopup = std::make_unique<TAlertPopup>(window, *this);
+        const int height = window.FPopup->height();
+        // The first window always shows, however small the screen.
+        if (bottom - height < top && i > 0)
+            break;
+        const QPoint place(x, bottom - height);
+        if (window.FPopup->pos() != place)
             window.FPopup->move(place);
+        if (fresh) {
             window.FPopup->show();
             window.FPopup->RestartDisplayTime();
-        } else if (window.FPopup->pos() != place) {
-            window.FPopup->move(place);
         }
+        bottom -= height + Spacing;
     }
-    // Where the work area has shrunk, the windows that no longer fit wait again.
-    for (size_t i = static_cast<size_t>(shown); i < FItems.size() && FItems[i]->FPopup; ++i)
+    // Those that found no room wait again (where the work area has shrunk, also some that were
+    // on the screen).
+    for (; i < FItems.size(); ++i)
         FItems[i]->FPopup.reset();
 }

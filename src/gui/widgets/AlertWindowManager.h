@@ -13,10 +13,13 @@
 #include <QMetaType>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QTimer;
 class TAlertPopup;
 class TAlertWindowManager;
 
@@ -74,6 +77,10 @@ public:
     // How long an unpinned window stays after it appeared or the pointer left it.
     void SetDisplayTime(int milliseconds) { FDisplayTime = milliseconds; }
     int DisplayTime() const { return FDisplayTime; }
+    // Where the pointer is; by default the real pointer. Tests put it where they need it.
+    void SetPointerSourceForTesting(std::function<QPoint()> source) {
+        FPointerSource = std::move(source);
+    }
     // The area the windows stack in; by default the primary screen's work area.
     void SetWorkArea(const QRect& area);
     QRect WorkArea() const;
@@ -90,8 +97,9 @@ public:
     // How many windows are on the screen.
     int VisibleCount() const;
 
-    // Closes the window; the windows above it move down and a waiting one appears. A window
-    // already closed is left alone.
+    // Closes the window; the windows above it move down and a waiting one appears. While the
+    // pointer is over the stack (or the place of a window that closed meanwhile), the windows
+    // hold still and close up once it has left. A window already closed is left alone.
     void Close(TAlertWindow* window);
     // Closes every window at once, without any event.
     void CloseAll();
@@ -108,7 +116,11 @@ private:
     void ButtonPressed(TAlertWindow& window, int index);
     // Places the windows that fit, bottom up, and makes widgets for those that gained room.
     void Arrange();
-    int Capacity() const;
+    // The windows on the screen and the places they hold still for.
+    QRegion StackRegion() const;
+    QPoint PointerPosition() const;
+    // Keeps the windows where they are until the pointer has left the stack.
+    void Hold(const QRect& closedPlace);
     void FreeClosedLater();
 
     std::vector<std::unique_ptr<TAlertWindow>> FItems;
@@ -119,4 +131,7 @@ private:
     int FDisplayTime = 7000;
     QRect FWorkArea;
     bool FFreeScheduled = false;
+    QRegion FHeldRegion;
+    QTimer* FReleaseCheck = nullptr;
+    std::function<QPoint()> FPointerSource;
 };

@@ -1,5 +1,7 @@
 #include "gui/widgets/GridSorting.h"
 
+#include "gui/widgets/FlatLook.h"
+
 #include <QBrush>
 
 namespace {
@@ -16,13 +18,16 @@ TGridSorting::TGridSorting(QObject* parent) : QSortFilterProxyModel(parent) {
 }
 
 QVariant TGridSorting::data(const QModelIndex& index, int role) const {
-    if (role == Qt::BackgroundRole && FContentStyle && sourceModel()) {
+    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && FContentStyle &&
+        sourceModel()) {
         const QModelIndex source = mapToSource(index);
         // The data may hold fewer records than the view until its next refresh.
         if (!source.isValid() || source.row() >= sourceModel()->rowCount())
             return {};
+        // A cell with a background of its own gets a text colour that reads on it, whatever
+        // the palette's text colour is.
         if (const std::optional<QColor> colour = FContentStyle(source.row()))
-            return QBrush(*colour);
+            return role == Qt::BackgroundRole ? QBrush(*colour) : QBrush(ReadableTextOn(*colour));
         return {};
     }
     if (role == Qt::TextAlignmentRole && index.isValid())

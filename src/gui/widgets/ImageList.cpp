@@ -27,6 +27,12 @@ QIcon cxImageList1(int slot) {
                      .arg(QLatin1String(SlotFiles[static_cast<size_t>(slot)])));
 }
 
+QIcon MessageBoxIcon(const QString& themeName) {
+    InitResources();
+    const QString drawn = QStringLiteral(":/icons/box/%1.svg").arg(themeName.section(u'-', 1));
+    return QIcon::fromTheme(themeName, QIcon(drawn));
+}
+
 QIcon TrayIconImage() {
     InitResources();
     return QIcon(QStringLiteral(":/icons/tray.svg"));

@@ -11,6 +11,12 @@ constexpr int ImageListCount = 8;
 // The picture in that slot; an empty icon for a slot outside 0..7.
 QIcon cxImageList1(int slot);
 
+// The icon of a message box of that kind (the names of the desktop's icon theme:
+// "dialog-error", "dialog-question", "dialog-warning", "dialog-information"): the theme's own
+// where the desktop has an icon theme that holds it, else a picture drawn for Corvane in the
+// style of the image list.
+QIcon MessageBoxIcon(const QString& themeName);
+
 // The tray icon's picture (drawn for 16 pixels) and the application's icon.
 QIcon TrayIconImage();
 QIcon ApplicationIconImage();
