@@ -7,6 +7,7 @@
 #include "app/RunningCopy.h"
 #include "core/DataLocation.h"
 #include "core/Errors.h"
+#include "core/PlatformChoice.h"
 #include "gui/Application.h"
 #include "gui/MainFrm.h"
 #include "gui/TestProbe.h"
@@ -76,7 +77,18 @@ int RunWithoutWindow(const CommandLine& line) {
     }
 }
 
+// Picks the Qt platform (XWayland on a Wayland desktop) before the application object loads it;
+// returns what to tell the user about it, if anything.
+QString ChooseQtPlatform(int argc, const char* const* argv) {
+    const PlatformChoice choice =
+        ChoosePlatform(CurrentPlatformEnvironment(argc, argv), platform::XDisplayReachable);
+    if (!choice.qpaPlatform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.qpaPlatform.toLocal8Bit());
+    return choice.notice;
+}
+
 int RunProgram(int argc, char** argv) {
+    const QString platformNotice = ChooseQtPlatform(argc, argv);
     TApplication app(argc, argv);
     // Qt has taken its own options (-display and the like) off the line by now.
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments().mid(1));
@@ -94,6 +106,9 @@ int RunProgram(int argc, char** argv) {
     }
     // Later starts are taken from now on; they wait for the window if it is still being built.
     channel.Listen();
+    // Said once, by the copy that runs; a start that hands over to it says nothing.
+    if (!platformNotice.isEmpty())
+        Print(stderr, platformNotice);
 
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     TMainForm::Services services;

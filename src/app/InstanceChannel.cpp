@@ -12,6 +12,11 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr quint32 Magic = 0x43524e31; // marks a request of this program, and its layout
 constexpr char Taken = 'K';
@@ -27,6 +32,27 @@ QString CanonicalDataFile(const QString& dataFile) {
         return info.absoluteFilePath();
     return QDir(folder).filePath(info.fileName());
 }
+
+// Whether the other end of the connection runs as this process's user. Only there is the
+// socket's name open to every user (the abstract namespace): a request of another user is not
+// taken, and a start sends nothing to a copy of another user.
+bool SameUser([[maybe_unused]] QLocalSocket& socket) {
+#ifdef Q_OS_LINUX
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                      &size) == 0 &&
+           peer.uid == getuid();
+#else
+    return true;
+#endif
+}
+
+#ifdef Q_OS_LINUX
+constexpr auto SocketOptions = QLocalServer::AbstractNamespaceOption;
+#else
+constexpr auto SocketOptions = QLocalServer::UserAccessOption;
+#endif
 
 // What a running copy takes: the window's actions, and an add within the dialog's limits.
 bool Acceptable(const CommandLine& request) {
@@ -55,7 +81,10 @@ QString InstanceChannel::ServerName(const QString& dataFile) {
             .toHex()
             .left(24);
     const QString name = QStringLiteral("corvane-") + QString::fromLatin1(hash);
-#ifdef Q_OS_WIN
+#if defined(Q_OS_LINUX) || defined(Q_OS_WIN)
+    // Linux: a name in the abstract namespace, the same whatever the environment says (a start
+    // from cron has no XDG_RUNTIME_DIR), and never left behind by a killed copy; who may talk
+    // to it is checked on the connection (SameUser). Windows: a pipe of the session.
     return name;
 #else
     // The user's own runtime folder, which no other user can enter, where there is one.
@@ -102,8 +131,13 @@ InstanceChannel::Claim InstanceChannel::ClaimOrHandOver(const CommandLine& reque
 InstanceChannel::Sent InstanceChannel::Send(const CommandLine& request,
                                             std::chrono::milliseconds limit) const {
     QLocalSocket socket;
+#ifdef Q_OS_LINUX
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+#endif
     socket.connectToServer(FServerName);
     if (!socket.waitForConnected(1000))
+        return Sent::Refused;
+    if (!SameUser(socket))
         return Sent::Refused;
     {
         QDataStream out(&socket);
@@ -132,11 +166,13 @@ void InstanceChannel::Listen() {
     if (FServer)
         return;
     FServer = std::make_unique<QLocalServer>();
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    FServer->setSocketOptions(SocketOptions);
     connect(FServer.get(), &QLocalServer::newConnection, this, &InstanceChannel::Accept);
-    // A socket left behind by a killed copy; holding the lock, no live copy can own it.
+#ifndef Q_OS_LINUX
+    // A socket file left behind by a killed copy; holding the lock, no live copy can own it.
     if (FLocked)
         QLocalServer::removeServer(FServerName);
+#endif
     if (!FServer->listen(FServerName))
         std::fprintf(stderr, "corvane: later starts cannot reach this copy: %s\n",
                      qPrintable(FServer->errorString()));
@@ -160,6 +196,11 @@ void InstanceChannel::Close() {
 
 void InstanceChannel::Accept() {
     while (QLocalSocket* socket = FServer ? FServer->nextPendingConnection() : nullptr) {
+        if (!SameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // The server parents its connections; a connection goes as soon as it is done with.
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });

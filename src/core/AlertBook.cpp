@@ -1,5 +1,7 @@
 #include "core/AlertBook.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -214,11 +216,24 @@ void TAlertBook::LoadFromFile(const QString& path) {
 }
 
 void TAlertBook::SaveToFile(const QString& path) {
-    FList->SaveToFile(path);
+    WriteSave(PrepareSave(path));
+}
+
+TAlertFileSave TAlertBook::PrepareSave(const QString& path) {
+    return FList->PrepareSave(path);
+}
+
+void TAlertBook::WriteSave(const TAlertFileSave& save) {
+    // An installed copy's data folder exists only from its first save on. A folder that cannot
+    // be made is reported by the save, as the file it cannot create.
+    QDir().mkpath(QFileInfo(save.path).absolutePath());
+    TAlertList::WriteSave(save);
 }
 
 void TAlertBook::Refresh() const {
-    FDataSource->DataChanged();
+    // Every change of the list goes through the book and has told the grid already: only the
+    // overdue colours follow the clock, at no cost while no alert has fallen due.
+    FDataSource->RefreshClock();
 }
 
 void TAlertBook::Announce(std::optional<int> editedPosition) {

@@ -83,6 +83,10 @@ public:
     // raised after the grid has been told).
     void LoadFromFile(const QString& path);
     void SaveToFile(const QString& path);
+    // A save of the list as it is now, for the writer of the data file (TSaveWriter).
+    TAlertFileSave PrepareSave(const QString& path);
+    // Writes a prepared save, making the data file's folder first; safe on any thread.
+    static void WriteSave(const TAlertFileSave& save);
 
     // The grid re-reads every row (the overdue colours move with the clock); no Changed().
     void Refresh() const;

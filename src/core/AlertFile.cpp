@@ -78,6 +78,17 @@ void TAlert::AppendTo(QStringList& list) const {
 }
 
 void TAlertList::SaveToFile(const QString& AFile) {
+    const TAlertFileSave save = PrepareSave(AFile);
+    try {
+        WriteSave(save);
+    } catch (...) {
+        if (save.keepOriginal)
+            FPartlyLoadedFile = AbsolutePath(save.path);
+        throw;
+    }
+}
+
+TAlertFileSave TAlertList::PrepareSave(const QString& AFile) {
     const RegionalFormat format = RegionalFormat::System();
     const TextCodec codec = TextCodec::System();
     TextEncoder encoder(codec);
@@ -106,22 +117,29 @@ void TAlertList::SaveToFile(const QString& AFile) {
     }
     flush();
 
-    // A file whose load stopped at a bad line still holds alerts that the list lacks: keep it
-    // beside itself before its first replacement.
+    TAlertFileSave save{AFile, std::move(bytes), false};
     const QString absolute = AbsolutePath(AFile);
     if (!FPartlyLoadedFile.isEmpty() && FPartlyLoadedFile == absolute) {
-        QFile old(AFile);
+        save.keepOriginal = true;
+        FPartlyLoadedFile.clear();
+    }
+    return save;
+}
+
+void TAlertList::WriteSave(const TAlertFileSave& save) {
+    // A file whose load stopped at a bad line still holds alerts that the list lacks: keep it
+    // beside itself before its first replacement.
+    if (save.keepOriginal) {
+        QFile old(save.path);
         if (old.exists()) {
             if (!old.open(QIODevice::ReadOnly))
-                throw EFOpenError(AFile, old.errorString());
+                throw EFOpenError(save.path, old.errorString());
             const QByteArray oldBytes = old.readAll();
             old.close();
-            ReplaceFile(AFile + QStringLiteral(".bak"), oldBytes);
+            ReplaceFile(save.path + QStringLiteral(".bak"), oldBytes);
         }
     }
-    ReplaceFile(AFile, bytes);
-    if (FPartlyLoadedFile == absolute)
-        FPartlyLoadedFile.clear();
+    ReplaceFile(save.path, save.bytes);
 }
 
 void TAlertList::LoadFromFile(const QString& AFile) {

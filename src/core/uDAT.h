@@ -34,6 +34,17 @@ private:
     qint64 FSerial;
 };
 
+// A save of the list in two steps, so that the bytes can be made where the list lives and written
+// on another thread: TAlertList::PrepareSave makes the file's new content from the list as it is
+// at that moment, and TAlertList::WriteSave, which touches no list, puts it in place.
+struct TAlertFileSave {
+    QString path;
+    QByteArray bytes;
+    // The file at `path` holds alerts that the list lacks (its load stopped at a bad line): it is
+    // kept beside itself before it is replaced.
+    bool keepOriginal = false;
+};
+
 class TAlertList {
 public:
     TAlertList();
@@ -56,7 +67,13 @@ public:
 
     // The data file (AlertFile.cpp).
     void LoadFromFile(const QString& AFile);
+    // PrepareSave then WriteSave; a failed write leaves the list as it was.
     void SaveToFile(const QString& AFile);
+    // The save's bytes. A duty to keep the original file goes with the save: the list holds it no
+    // longer, and whoever writes the save carries it on should the write fail (as SaveToFile does).
+    TAlertFileSave PrepareSave(const QString& AFile);
+    // Writes a prepared save; safe on any thread. Raises EFCreateError, EFOpenError, EWriteError.
+    static void WriteSave(const TAlertFileSave& save);
 
 private:
     void CheckIndex(int AIndex, int upper) const;

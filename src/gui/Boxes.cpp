@@ -24,11 +24,12 @@ void Boxes::ShowError(const QString& message) {
     box.exec();
 }
 
-bool Boxes::Confirm(QWidget* parent, const QString& title, const QString& text) {
+bool Boxes::Confirm(QWidget* parent, const QString& title, const QString& text,
+                    DefaultAnswer defaultAnswer) {
     if (CurrentAnswerer().confirm)
         return CurrentAnswerer().confirm(title, text);
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -12,8 +12,10 @@ namespace Boxes {
 // The standard error box: title "Corvane", error icon, OK, the message with the full-stop rule.
 void ShowError(const QString& message);
 
-// A question with Yes and No, Yes the default. True only for Yes.
-bool Confirm(QWidget* parent, const QString& title, const QString& text);
+enum class DefaultAnswer { Yes, No };
+// A question with Yes and No, Yes the default unless told otherwise. True only for Yes.
+bool Confirm(QWidget* parent, const QString& title, const QString& text,
+             DefaultAnswer defaultAnswer = DefaultAnswer::Yes);
 
 struct Answerer {
     // Receives the error box's text instead of a box on screen.

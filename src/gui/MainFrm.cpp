@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "core/Funkcje.h"
+#include "gui/AutoSave.h"
 #include "gui/Boxes.h"
 #include "gui/CommandBoundary.h"
 #include "gui/WindowPlacement.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -46,6 +48,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // A change whose automatic save is still to come is written while the list is there.
+    FAutoSave.reset();
     DetachFromWorkingState();
     if (KeyboardHook)
         KeyboardHook->Remove();
@@ -70,6 +74,8 @@ void TMainForm::FormCreate() {
 
     AlertBook = std::make_unique<TAlertBook>();
     cxAlarmViewSorting->setSourceModel(&AlertBook->DataSource());
+    FAutoSave =
+        std::make_unique<TAutoSave>([this] { return AlertBook->PrepareSave(DataFilePath()); });
     // The timer already runs and ticks inside the box's own event loop: the box waits until
     // the list and its data source are there for the tick.
     if (autostartError)
@@ -89,8 +95,14 @@ void TMainForm::FormCreate() {
 
     // A load that fails is reported; the alerts read before the bad line stay and are listed at
     // once, and the window shows so that the user sees what happened.
-    const bool loaded =
-        CommandBoundary::RunCommand([this] { AlertBook->LoadFromFile(DataFilePath()); });
+    // Every change is saved a moment later, except the load at start-up, which writes nothing:
+    // the book keeps quiet while it loads (and only then: a change made through a hotkey while
+    // the load's error box is open is saved).
+    connect(AlertBook.get(), &TAlertBook::Changed, FAutoSave.get(), &TAutoSave::ListChanged);
+    const bool loaded = CommandBoundary::RunCommand([this] {
+        const QSignalBlocker quiet(AlertBook.get());
+        AlertBook->LoadFromFile(DataFilePath());
+    });
 
     // Only an exact "/f" as the first argument shows the window; without a tray the window is
     // the only way to reach the program, and after a failed load the user must see it.
@@ -142,7 +154,11 @@ void TMainForm::FormClose() {
 bool TMainForm::WMQueryEndSession() {
     if (!AlertBook)
         return true;
-    return CommandBoundary::RunCommand([this] { AlertBook->SaveToFile(DataFilePath()); });
+    return CommandBoundary::RunCommand([this] { SaveNow(); });
+}
+
+void TMainForm::SaveNow() {
+    FAutoSave->SaveNow();
 }
 
 void TMainForm::aTerminateExecute() {
@@ -155,9 +171,18 @@ void TMainForm::aTerminateExecute() {
 }
 
 void TMainForm::QuitAfterConfirmation() {
-    // A failing save or autostart write leaves here with its error; nothing has been released
-    // and the program keeps running, so the user may quit again.
-    AlertBook->SaveToFile(DataFilePath());
+    // A failing save is shown and the program keeps running, so the user may quit again; but a
+    // disk that stays full must not keep the user from quitting at all, so the user may then
+    // quit without saving (No, the default, keeps the program running).
+    if (!CommandBoundary::RunCommand([this] { SaveNow(); })) {
+        if (!Boxes::Confirm(this, QStringLiteral("Confirm"),
+                            QStringLiteral("Are you sure to quit program without saving?"),
+                            Boxes::DefaultAnswer::No))
+            return;
+        FAutoSave->Stop();
+    }
+    // A failing autostart write leaves here with its error; nothing has been released and the
+    // program keeps running.
     if (cbxAutostart->isChecked())
         RegOperation->StartUpAdd();
     else
@@ -175,6 +200,8 @@ void TMainForm::DetachFromWorkingState() {
     if (FDetached)
         return;
     FDetached = true;
+    if (FAutoSave)
+        FAutoSave->Stop();
     Timer1->stop();
     AlertWndManager->CloseAll();
     cxAlarmViewSorting->setSourceModel(nullptr);

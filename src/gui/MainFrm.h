@@ -37,6 +37,7 @@ class QToolBar;
 class QToolButton;
 class TAlertWindow;
 class TAlertWindowManager;
+class TAutoSave;
 struct TMainFormTestAccess;
 class TTestProbe;
 
@@ -129,6 +130,8 @@ private:
     // Tells the event loop to end, or main not to start it when start-up is still running.
     void EndProgram();
     void CenterOnFirstShow();
+    // Saves the list now through the one writer; raises the save's error.
+    void SaveNow();
 
     // The commands' work; their errors leave them (the public commands catch them).
     void AddAlert(TAlertDialogMode mode);
@@ -190,6 +193,8 @@ private:
     QAction* aHide = nullptr;
 
     Services FServices;
+    // Every save of the list goes through it; a change to the list is saved a moment later.
+    std::unique_ptr<TAutoSave> FAutoSave;
     bool FShowAtStart = false;
     bool FShownBefore = false;
     bool FDetached = false;

@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "gui/CommandBoundary.h"
 #include "gui/widgets/AlertWindowManager.h"
+#include "gui/widgets/GridView.h"
 #include "gui/widgets/ImageList.h"
 #include "gui/widgets/TimeShiftDelegate.h"
 
@@ -70,6 +71,11 @@ void TMainForm::SetupTimeShiftColumn() {
         cxAlarmView);
     cxAlarmView->setItemDelegateForColumn(TAlertDataSource::ColumnButtons, buttons);
     connect(buttons, &TTimeShiftDelegate::ButtonClick, this, &TMainForm::TimeShiftButtonClick);
+    // A sorted grid keeps its rows in place under a pressed button until the pointer leaves it,
+    // so that a second click lands on the same alert.
+    if (auto* grid = qobject_cast<TGridView*>(cxAlarmView))
+        connect(buttons, &TTimeShiftDelegate::ButtonPressed, grid,
+                &TGridView::HoldOrderWhilePointerIn);
 }
 
 void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
@@ -88,7 +94,9 @@ void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
 }
 
 std::optional<QColor> TMainForm::cxAlarmViewStylesGetContentStyle(int ARecordHandle) const {
-    if (AlertBook && AlertBook->IsOverdue(ARecordHandle, Clock::Now()))
+    // Against the instant of the grid's last refresh, read once for all rows: a row turns red at
+    // the refresh that first finds its alert due.
+    if (AlertBook && AlertBook->IsOverdue(ARecordHandle, AlertBook->DataSource().RefreshInstant()))
         return QColor(255, 179, 179);
     return {};
 }

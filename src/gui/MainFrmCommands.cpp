@@ -76,7 +76,7 @@ void TMainForm::aDeleteExecute() {
 
 void TMainForm::Save() {
     if (AlertBook)
-        AlertBook->SaveToFile(DataFilePath());
+        SaveNow();
 }
 
 void TMainForm::Load() {

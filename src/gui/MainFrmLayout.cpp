@@ -169,6 +169,7 @@ void TMainForm::BuildPages() {
     cxAlarmView = grid;
     auto* sorting = new TGridSorting(this);
     sorting->SetCentredColumns({TAlertDataSource::ColumnAlarmTime});
+    sorting->setSortRole(TAlertDataSource::SortRole);
     sorting->SetContentStyle(
         [this](int sourceRow) { return cxAlarmViewStylesGetContentStyle(sourceRow); });
     cxAlarmViewSorting = sorting;
@@ -176,6 +177,9 @@ void TMainForm::BuildPages() {
     grid->SetKeyColumn(TAlertDataSource::ColumnID);
     grid->SetHiddenColumns({TAlertDataSource::ColumnID});
     grid->SetColumnProportions(ColumnProportions);
+    grid->SetTimeColumn(TAlertDataSource::ColumnAlarmTime);
+    // The Delete key in the grid deletes the focused alert, as the toolbar button does.
+    connect(grid, &TGridView::DeleteKeyPressed, aDelete, &QAction::trigger);
     cxAlarmView->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxAlarmView->setSelectionMode(QAbstractItemView::SingleSelection);
     cxAlarmView->setEditTriggers(QAbstractItemView::NoEditTriggers);

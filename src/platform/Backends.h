@@ -16,4 +16,8 @@ std::unique_ptr<KeyboardHook> CreateKeyboardHook();
 std::unique_ptr<SessionEnd> CreateSessionEnd();
 std::unique_ptr<Sound> CreateSound();
 
+// Whether an X display can be connected to through $DISPLAY (always false where X11 is not the
+// desktop's system). Opens and closes a connection; needs no application object.
+bool XDisplayReachable();
+
 } // namespace platform

@@ -179,6 +179,63 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Corvane.desktop")});
     }
 
+    // An executable that the search path finds under its own name is named by that name alone;
+    // any other copy by its full path.
+    void namesTheProgramOnThePathByName_data() {
+        QTest::addColumn<QStringList>("path"); // folders of PATH, relative to a temporary one
+        QTest::addColumn<QString>("linkIn");   // a folder holding a link named corvane to it
+        QTest::addColumn<QString>("otherIn");  // a folder holding another program named corvane
+        QTest::addColumn<bool>("byName");
+
+        const QString bin = QStringLiteral("bin");
+        const QString other = QStringLiteral("other");
+        const QString link = QStringLiteral("link");
+        QTest::newRow("its folder on PATH") << QStringList{bin} << QString() << QString() << true;
+        QTest::newRow("not on PATH") << QStringList{other} << QString() << QString() << false;
+        QTest::newRow("empty PATH") << QStringList{} << QString() << QString() << false;
+        QTest::newRow("another corvane first on PATH")
+            << QStringList{other, bin} << QString() << other << false;
+        QTest::newRow("another corvane later on PATH")
+            << QStringList{bin, other} << QString() << other << true;
+        QTest::newRow("a link to it on PATH") << QStringList{link} << link << QString() << true;
+    }
+    void namesTheProgramOnThePathByName() {
+        QFETCH(QStringList, path);
+        QFETCH(QString, linkIn);
+        QFETCH(QString, otherIn);
+        QFETCH(bool, byName);
+
+        const QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const QString& folder :
+             {QStringLiteral("bin"), QStringLiteral("other"), QStringLiteral("link")})
+            QVERIFY(QDir(root.path()).mkdir(folder));
+        const QString program = root.filePath(QStringLiteral("bin/corvane"));
+        Put(program, "#!/bin/sh\n");
+        QVERIFY(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (!linkIn.isEmpty())
+            QVERIFY(QFile::link(program, root.filePath(linkIn + QStringLiteral("/corvane"))));
+        if (!otherIn.isEmpty()) {
+            const QString copy = root.filePath(otherIn + QStringLiteral("/corvane"));
+            QVERIFY(QFile::copy(program, copy));
+        }
+        QStringList folders;
+        for (const QString& folder : path)
+            folders << root.filePath(folder);
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(folders.join(u':')));
+
+        FStore->Write(program);
+        qputenv("PATH", savedPath);
+        const QString expected = byName ? QStringLiteral("corvane") : program;
+        QCOMPARE(FStore->Read(), expected);
+        QVERIFY(QString::fromUtf8(Contents(Entry()))
+                    .contains(QStringLiteral("\nExec=") + expected + u'\n'));
+        const QString verdict = DesktopFileValidate(Entry());
+        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+    }
+
     // Writing replaces the entry, hidden or not; removing takes away only the entry, and a
     // second removal, or one without a folder, changes nothing.
     void replacesAndRemovesOnlyItsEntry() {

@@ -11,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +403,11 @@ private Q_SLOTS:
         TMainForm& form = fixture.Create();
         AddThroughDialog(form, QStringLiteral("a"));
         AddThroughDialog(form, QStringLiteral("b"));
+        // The adds' automatic save is done before the file is made to fail.
+        QTRY_VERIFY_WITH_TIMEOUT(!UI(form).SavePending(), 30000);
+        QVERIFY(QFile::remove(fixture.DataFilePath()));
+        // A quit whose save failed asks whether to quit without saving: No.
+        fixture.confirmAnswers = {true, false};
         const QStringList before = Alerts(*UI(form).AlertList());
         QAction* action = nullptr;
         if (command == QStringLiteral("save") || command == QStringLiteral("quit")) {

@@ -66,10 +66,11 @@ e2e_setup() {
   export CORVANE_STATE_FILE=$E2E_DIR/state
 }
 
-# e2e_launch [args...]: starts the copied corvane without waiting; its pid is CORVANE_PID.
+# e2e_launch [args...]: starts the copied corvane (or the program E2E_PROGRAM names) without
+# waiting; its pid is CORVANE_PID.
 e2e_launch() {
   rm -f "$CORVANE_STATE_FILE"
-  "$E2E_DIR/corvane" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
+  "${E2E_PROGRAM:-$E2E_DIR/corvane}" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
   CORVANE_PID=$!
   E2E_PIDS+=("$CORVANE_PID")
 }

@@ -7,10 +7,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 data=$E2E_DIR/alert.data
 
-# run <args...>: the copy run to its end without a display; status in STATUS, output in OUT/ERR.
+# run <args...>: the copy run to its end without a display, and without the session's runtime
+# folder (as from cron); status in STATUS, output in OUT/ERR.
 run() {
   STATUS=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$E2E_DIR/corvane" "$@" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR \
+    timeout 60 "$E2E_DIR/corvane" "$@" \
     >"$E2E_DIR/out" 2>"$E2E_DIR/err" || STATUS=$?
   OUT=$(cat "$E2E_DIR/out") ERR=$(cat "$E2E_DIR/err")
 }

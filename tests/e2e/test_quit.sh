@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Ending the program: Ctrl+Q answered No changes nothing; answered Yes (Return takes the default
-# button) it saves the list and ends; SIGTERM saves and ends too. The data file is removed while
-# corvane runs, so what is found afterwards was written from the list in memory, and it must be
-# byte for byte the file that was read at start.
+# button) it saves the list and ends; SIGTERM, SIGHUP and SIGINT save and end too. The data file
+# is removed while corvane runs, so what is found afterwards was written from the list in memory,
+# and it must be byte for byte the file that was read at start.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
@@ -35,7 +35,7 @@ e2e_wait_exit 10
 ((CORVANE_STATUS == 0)) || e2e_fail "quit ended with status $CORVANE_STATUS"
 cmp "$E2E_DIR/input.data" "$data" || e2e_fail "the file saved at quit differs from the one read"
 
-for signal in TERM HUP; do
+for signal in TERM HUP INT; do
   cp "$E2E_DIR/input.data" "$data"
   e2e_start
   e2e_expect 10 visible 0

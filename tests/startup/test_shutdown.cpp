@@ -24,6 +24,8 @@
 
 namespace {
 const QString QuitQuestion = QStringLiteral("Confirm|Are you sure to quit program?");
+const QString WithoutSavingQuestion =
+    QStringLiteral("Confirm|Are you sure to quit program without saving?");
 
 // A window over a file of three alerts, shown, with the autostart box as given.
 TMainForm& StartWithAlerts(MainFormFixture& fixture, bool autostartTicked = false) {
@@ -82,7 +84,8 @@ private Q_SLOTS:
         MainFormFixture fixture;
         fixture.confirmAnswers = {false};
         TMainForm& form = StartWithAlerts(fixture);
-        UI(form).Book()->Delete(0);
+        // Gone from the disk, so that any save would show.
+        QVERIFY(QFile::remove(fixture.DataFilePath()));
         fixture.autostart.command = QStringLiteral("/old/corvane");
         TriggerQuit(form);
         QCOMPARE(fixture.confirmations, QStringList{QuitQuestion});
@@ -90,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(UI(form).AlertList() && !form.Ended());
         QVERIFY(fixture.hook.installed);
         QCOMPARE(fixture.autostart.command, QStringLiteral("/old/corvane"));
-        QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), StartupFiles::ValidFile(3));
+        QVERIFY(!QFile::exists(fixture.DataFilePath()));
     }
 
     void quitAnsweredYesSavesAppliesAutostartAndReleases_data() {
@@ -142,10 +145,18 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
     }
 
-    // A save that fails at quit: the error box, and the program runs on as before; once the
-    // cause is gone, quitting works.
-    void failingSaveAtQuitKeepsEverything() {
+    // A save that fails at quit: the error box, then the question whether to quit without
+    // saving. No keeps the program running as before, and once the cause is gone quitting works;
+    // Yes goes on with the quit (autostart applied, everything released) and writes nothing.
+    void failingSaveAtQuit_data() {
+        QTest::addColumn<bool>("quitWithoutSaving");
+        QTest::newRow("No: keeps running") << false;
+        QTest::newRow("Yes: quits without saving") << true;
+    }
+    void failingSaveAtQuit() {
+        QFETCH(bool, quitWithoutSaving);
         MainFormFixture fixture;
+        fixture.confirmAnswers = {true, quitWithoutSaving};
         TMainForm& form = StartWithAlerts(fixture, true);
         MakeSaveFail(fixture);
         TriggerQuit(form);
@@ -153,12 +164,19 @@ private Q_SLOTS:
         QVERIFY2(fixture.errors[0].startsWith(
                      QStringLiteral("Cannot create file \"%1\". ").arg(fixture.DataFilePath())),
                  qPrintable(fixture.errors[0]));
+        QCOMPARE(fixture.confirmations, (QStringList{QuitQuestion, WithoutSavingQuestion}));
+        if (quitWithoutSaving) {
+            QVERIFY(form.Ended());
+            QVERIFY(!UI(form).AlertList());
+            QCOMPARE(fixture.autostart.command, fixture::ExecutablePath());
+            return;
+        }
         QVERIFY(fixture.autostart.command.isEmpty());
         QVERIFY(StillRunning(form, fixture));
 
         MakeSaveWork(fixture);
         TriggerQuit(form);
-        QCOMPARE(fixture.confirmations.size(), 2);
+        QCOMPARE(fixture.confirmations.size(), 3);
         QVERIFY(form.Ended());
         QCOMPARE(StartupFiles::ReadFile(fixture.DataFilePath()), StartupFiles::ValidFile(3));
     }
@@ -227,11 +245,13 @@ private Q_SLOTS:
         QVERIFY(UI(form).AlertList());
     }
 
-    // SIGTERM and SIGHUP, through the real self-pipe: the list is saved and the program ends.
+    // SIGTERM, SIGHUP and SIGINT (Ctrl+C in a terminal), through the real self-pipe: the list
+    // is saved and the program ends.
     void endSignalSavesAndEnds_data() {
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
     }
     void endSignalSavesAndEnds() {
         QFETCH(int, signal);

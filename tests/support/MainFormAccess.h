@@ -3,6 +3,7 @@
 // person would see, click or type into. The window keeps them private and lets this struct in as
 // a friend; tests otherwise drive it through its commands.
 
+#include "gui/AutoSave.h"
 #include "gui/MainFrm.h"
 
 class QCheckBox;
@@ -65,6 +66,10 @@ struct TMainFormTestAccess {
     std::optional<QColor> ContentStyle(int position) const {
         return F.cxAlarmViewStylesGetContentStyle(position);
     }
+
+    // ---- saving
+    // Whether a change still waits for its automatic save to be made or written.
+    bool SavePending() const { return F.FAutoSave && F.FAutoSave->Pending(); }
 
 private:
     const TMainForm& F;

@@ -5,6 +5,15 @@
 // so a thousand alerts at once would hold the program for seconds. The sounds are therefore
 // started on a thread of their own. As with the system sound on Windows, a new sound replaces the
 // one still playing, so requests that arrive while one is being started merge into one.
+//
+// The end. libcanberra plays each sound on a detached thread of its own, inside the driver module
+// it loaded. Releasing the context would unload that module while such a thread may still be on
+// its way out (it has signalled that it is done but not yet returned), which then runs code that
+// is no longer there and crashes the ending program; and the release waits for every sound that
+// is still being drained to the device. So the end only cancels what plays and ends our thread;
+// the context goes with the process. Our thread blocks the signals that end the program, and so
+// do libcanberra's threads, which take its signal mask: those signals reach the program's main
+// thread and never cut a sound's system calls short.
 
 #include "core/platform/Sound.h"
 #include "platform/Backends.h"
@@ -12,6 +21,7 @@
 #include <canberra.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +54,12 @@ public:
 
 private:
     void Run() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXFSZ})
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+
         ca_context* context = nullptr;
         if (ca_context_create(&context) != CA_SUCCESS)
             context = nullptr;
@@ -62,8 +78,9 @@ private:
             lock.lock();
         }
         lock.unlock();
+        // Not released: see the top of this file.
         if (context)
-            ca_context_destroy(context);
+            ca_context_cancel(context, SoundID);
     }
 
     std::mutex FMutex;

@@ -1,6 +1,11 @@
 // The end of the session on Linux: SIGTERM and SIGHUP (sent by a session that ends, by
-// shutdown, or by the user) arrive through a self-pipe and are turned into EndRequested on the
-// GUI thread. The signal handler only writes one byte, which is safe in a handler.
+// shutdown, or by the user) and SIGINT (Ctrl+C in the terminal that started the program) arrive
+// through a self-pipe and are turned into EndRequested on the GUI thread. The signal handler only
+// writes one byte, which is safe in a handler.
+//
+// SIGXFSZ is ignored while this object lives: a write past the file-size limit (ulimit -f) then
+// fails like any other write, and the save reports it, instead of the signal killing the program
+// with the alerts not yet on disk.
 
 #include "core/platform/SessionEnd.h"
 #include "platform/Backends.h"
@@ -47,12 +52,19 @@ public:
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, &FOldTerm);
         sigaction(SIGHUP, &action, &FOldHup);
+        sigaction(SIGINT, &action, &FOldInt);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &FOldXfsz);
     }
     ~SignalSessionEnd() override {
         if (FPair[0] < 0)
             return;
         sigaction(SIGTERM, &FOldTerm, nullptr);
         sigaction(SIGHUP, &FOldHup, nullptr);
+        sigaction(SIGINT, &FOldInt, nullptr);
+        sigaction(SIGXFSZ, &FOldXfsz, nullptr);
         SignalWriteEnd = -1;
         FNotifier.reset();
         ::close(FPair[0]);
@@ -66,6 +78,8 @@ private:
     std::unique_ptr<QSocketNotifier> FNotifier;
     struct sigaction FOldTerm = {};
     struct sigaction FOldHup = {};
+    struct sigaction FOldInt = {};
+    struct sigaction FOldXfsz = {};
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -33,6 +34,19 @@ QString AutostartFolder() {
 
 QString EntryPath() {
     return AutostartFolder() + u'/' + EntryName() + QStringLiteral(".desktop");
+}
+
+// What Exec names: the bare program name when the search path finds this very executable under
+// that name, as the menu entries of installed programs do; the full path otherwise.
+QString ProgramToStart(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).fileName();
+    const QString self = QFileInfo(executablePath).canonicalFilePath();
+    if (name.isEmpty() || self.isEmpty())
+        return executablePath;
+    const QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty() || QFileInfo(found).canonicalFilePath() != self)
+        return executablePath;
+    return name;
 }
 
 class XdgAutostartStore final : public AutostartStore {
@@ -65,7 +79,7 @@ public:
     }
 
     void Write(const QString& executablePath) override {
-        const std::optional<QString> exec = desktopentry::ExecValue(executablePath);
+        const std::optional<QString> exec = desktopentry::ExecValue(ProgramToStart(executablePath));
         if (!exec || !QDir().mkpath(AutostartFolder()))
             throw ERegistryException::FailedToSetData(EntryName());
 
