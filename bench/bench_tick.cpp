@@ -1,5 +1,7 @@
 // One tick of the due-alert check (grid refresh, then the check) over large lists, beside one
-// plain pass over the same list; and the tick that opens a thousand alert windows at once.
+// plain pass over the same list; and the tick that opens a thousand alert windows at once. The
+// ticks run with the main window shown over subjects of every length and include the repaint
+// that follows them: that is what the user waits for.
 
 #include "MainFormAccess.h"
 #include "core/Clock.h"
@@ -35,12 +37,27 @@ struct Form {
         services.appDir = dir.path() + u'/';
         form = std::make_unique<TMainForm>(std::move(services));
         UI(*form).Timer1()->stop();
+        // Filled as a load fills it: all alerts first, then one refresh.
+        TAlertList& list = UI(*form).ListBehindTheGrid();
         for (int i = 0; i < count; ++i) {
             auto alert = std::make_unique<TAlert>(i + 1);
-            alert->SetTemat(QStringLiteral("alert %1").arg(i));
+            // one subject in seven long enough to wrap
+            alert->SetTemat(i % 7 == 0 ? QStringLiteral("alert %1: renew the passport at the town "
+                                                        "hall, take two photos, the old passport "
+                                                        "and the form filled in at home")
+                                             .arg(i)
+                                       : QStringLiteral("alert %1").arg(i));
             alert->SetAlarmDateTimie(due ? Now - 1.0 + i / 1e7 : Now + 1.0 + i / 1e7);
-            UI(*form).Book()->Add(std::move(alert));
+            list.Add(std::move(alert));
         }
+        UI(*form).AlertDataSource()->DataChanged();
+        form->resize(800, 600);
+        form->show();
+        Settle();
+    }
+    static void Settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     ~Form() {
         UI(*form).AlertWndManager()->CloseAll();
@@ -80,15 +97,20 @@ void BM_CheckAllDueWindowsOpen(benchmark::State& state) {
 
 void BM_TickNoneDue(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), false);
-    for (auto _ : state)
+    for (auto _ : state) {
         f.form->Timer1Timer();
+        Form::Settle();
+    }
 }
 
 void BM_TickAllDueWindowsOpen(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), true);
     f.form->Timer1Timer();
-    for (auto _ : state)
+    Form::Settle();
+    for (auto _ : state) {
         f.form->Timer1Timer();
+        Form::Settle();
+    }
     state.counters["windows"] = UI(*f.form).AlertWndManager()->Count();
 }
 

@@ -231,7 +231,9 @@ void TAlertBook::WriteSave(const TAlertFileSave& save) {
 }
 
 void TAlertBook::Refresh() const {
-    FDataSource->DataChanged();
+    // Every change of the list goes through the book and has told the grid already: only the
+    // overdue colours follow the clock, at no cost while no alert has fallen due.
+    FDataSource->RefreshClock();
 }
 
 void TAlertBook::Announce(std::optional<int> editedPosition) {

@@ -1,11 +1,13 @@
 #include "core/AlertDataSource.h"
 
+#include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/uDAT.h"
 
 #include <QDateTime>
 #include <QMetaType>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,7 +50,42 @@ TDateTime ToDateTime(const QVariant& value) {
 } // namespace
 
 TAlertDataSource::TAlertDataSource(TAlertList& AMailList, QObject* parent)
-    : QAbstractTableModel(parent), FEmails(AMailList) {}
+    : QAbstractTableModel(parent), FEmails(AMailList), FRefreshInstant(Clock::Now()) {
+    NoteAll();
+}
+
+TAlertDataSource::TSeenRow TAlertDataSource::Note(int row) const {
+    const TAlert& alert = *FEmails.GetAlert(row);
+    return {alert.Serial(), alert.AlarmDateTimie(), alert.Temat(), alert.ID(),
+            alert.AlarmDateTimie() < FRefreshInstant};
+}
+
+void TAlertDataSource::NoteAll() {
+    const int count = FEmails.Count();
+    FSeen.clear();
+    FSeen.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row)
+        FSeen.push_back(Note(row));
+    NoteNextDue();
+}
+
+void TAlertDataSource::NoteNextDue() {
+    FNextDue = std::numeric_limits<TDateTime>::infinity();
+    for (const TSeenRow& seen : FSeen)
+        if (!seen.overdue && seen.alarm < FNextDue)
+            FNextDue = seen.alarm;
+}
+
+void TAlertDataSource::RefreshClock() {
+    const TDateTime now = Clock::Now();
+    // A clock set back can make overdue rows plain again: they are all looked at then.
+    const bool backwards = now < FRefreshInstant;
+    FRefreshInstant = now;
+    if (!backwards && !(FNextDue < now))
+        return;
+    CompareRows(0, static_cast<int>(FSeen.size()), false);
+    NoteNextDue();
+}
 
 int TAlertDataSource::AppendRecord() {
     const int position = FEmails.Add(std::make_unique<TAlert>(FEmails.NextID()));
@@ -107,12 +144,92 @@ void TAlertDataSource::SetValue(int ARecordHandle, int AItemHandle, const QVaria
 }
 
 void TAlertDataSource::DataChanged() {
-    beginResetModel();
-    endResetModel();
+    FRefreshInstant = Clock::Now();
+    const int count = FEmails.Count();
+    const int seen = static_cast<int>(FSeen.size());
+    // The rows at the start and at the end that still hold the alerts they held.
+    const int shorter = std::min(count, seen);
+    int head = 0;
+    while (head < shorter &&
+           FSeen[static_cast<size_t>(head)].serial == FEmails.GetAlert(head)->Serial())
+        ++head;
+    int tail = 0;
+    while (tail < shorter - head && FSeen[static_cast<size_t>(seen - 1 - tail)].serial ==
+                                        FEmails.GetAlert(count - 1 - tail)->Serial())
+        ++tail;
+    const int removed = seen - head - tail;
+    const int added = count - head - tail;
+
+    if (removed > 0 && added > 0) {
+        // Alerts replaced by others (a load, say): the grid reads the list afresh.
+        beginResetModel();
+        NoteAll();
+        endResetModel();
+        return;
+    }
+    if (removed > 0) {
+        beginRemoveRows(QModelIndex(), head, head + removed - 1);
+        FSeen.erase(FSeen.begin() + head, FSeen.begin() + head + removed);
+        endRemoveRows();
+    } else if (added > 0) {
+        beginInsertRows(QModelIndex(), head, head + added - 1);
+        std::vector<TSeenRow> fresh;
+        fresh.reserve(static_cast<size_t>(added));
+        for (int row = head; row < head + added; ++row)
+            fresh.push_back(Note(row));
+        FSeen.insert(FSeen.begin() + head, std::make_move_iterator(fresh.begin()),
+                     std::make_move_iterator(fresh.end()));
+        endInsertRows();
+    }
+    CompareRows(0, head);
+    CompareRows(count - tail, count);
+    NoteNextDue();
+}
+
+void TAlertDataSource::CompareRows(int from, int to, bool readList) {
+    // Runs of neighbouring rows that changed in the same way are reported together.
+    enum Change { None, Background, Text };
+    int runStart = -1;
+    Change runKind = None;
+    const auto flush = [&](int end) {
+        if (runKind == Background)
+            Q_EMIT dataChanged(index(runStart, 0), index(end - 1, ColumnCount - 1),
+                               {Qt::BackgroundRole});
+        else if (runKind == Text)
+            Q_EMIT dataChanged(index(runStart, 0), index(end - 1, ColumnCount - 1));
+        runKind = None;
+    };
+    for (int row = from; row < to; ++row) {
+        TSeenRow& seen = FSeen[static_cast<size_t>(row)];
+        Change kind = None;
+        const TAlert* alert = readList ? FEmails.GetAlert(row) : nullptr;
+        const TDateTime alarm = alert ? alert->AlarmDateTimie() : seen.alarm;
+        const bool overdue = alarm < FRefreshInstant;
+        if (alert && (seen.alarm != alarm || seen.ID != alert->ID() ||
+                      (seen.subject.constData() != alert->Temat().constData() &&
+                       seen.subject != alert->Temat()))) {
+            const QString& subject = alert->Temat();
+            kind = Text;
+            seen.alarm = alarm;
+            seen.ID = alert->ID();
+            seen.subject = subject;
+            seen.overdue = overdue;
+        } else if (seen.overdue != overdue) {
+            kind = Background;
+            seen.overdue = overdue;
+        }
+        if (kind != runKind) {
+            flush(row);
+            runStart = row;
+            runKind = kind;
+        }
+    }
+    flush(to);
 }
 
 int TAlertDataSource::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : GetRecordCount();
+    // The rows the grid has been told of, which the list may outgrow until the next refresh.
+    return parent.isValid() ? 0 : static_cast<int>(FSeen.size());
 }
 
 int TAlertDataSource::columnCount(const QModelIndex& parent) const {
@@ -120,13 +237,26 @@ int TAlertDataSource::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TAlertDataSource::data(const QModelIndex& index, int role) const {
-    // The view may paint between a change of the list and the DataChanged that follows it, so a
-    // row that has gone yields nothing instead of an error.
-    if (!index.isValid() || index.row() >= FEmails.Count())
+    // The grid is answered from its note of the rows as of the last refresh: between a change of
+    // the list and the DataChanged that follows it, the grid still sees the rows it was told of,
+    // each with its own values, and never a row that has gone.
+    if (!index.isValid() || static_cast<size_t>(index.row()) >= FSeen.size())
         return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != SortRole)
         return {};
-    return GetValue(index.row(), index.column());
+    const TSeenRow& seen = FSeen[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+    case ColumnID:
+        return QVariant(static_cast<qint32>(seen.ID));
+    case ColumnAlarmTime:
+        if (role == SortRole)
+            return seen.alarm;
+        return QVariant(ToQDateTime(seen.alarm));
+    case ColumnSubject:
+        return QVariant(seen.subject);
+    default:
+        return {};
+    }
 }
 
 bool TAlertDataSource::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -134,6 +264,12 @@ bool TAlertDataSource::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     SetValue(index.row(), index.column(), value);
     // A view that edits a cell learns of the new value; the rest of the grid is not re-read.
+    if (static_cast<size_t>(index.row()) < FSeen.size()) {
+        const bool overdue = FSeen[static_cast<size_t>(index.row())].overdue;
+        FSeen[static_cast<size_t>(index.row())] = Note(index.row());
+        FSeen[static_cast<size_t>(index.row())].overdue = overdue;
+        NoteNextDue();
+    }
     Q_EMIT dataChanged(index, index);
     return true;
 }

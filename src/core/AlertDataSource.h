@@ -1,10 +1,20 @@
 #pragma once
 // The grid's view of the alert list: a table model that answers from the list at the moment it is
-// asked and copies nothing. Record handles are list positions; columns are numbered 0 (ID),
-// 1 (alarm time), 2 (subject) and 3 (time-shift buttons). Whoever changes the list calls
-// DataChanged afterwards; that is the grid's only refresh.
+// asked. Record handles are list positions; columns are numbered 0 (ID), 1 (alarm time),
+// 2 (subject) and 3 (time-shift buttons). Whoever changes the list calls DataChanged afterwards;
+// that is the grid's only refresh.
+//
+// DataChanged tells the grid only what changed since the last refresh: it keeps a note of each
+// row as the grid last saw it (the alert's serial, ID, alarm time, subject and whether it was
+// overdue) and compares the list with it. Alerts added or removed in one run of places become
+// inserted or removed rows, changed alerts changed rows, and alerts that fell due since a
+// changed background; a refresh that finds nothing changed tells the grid nothing.
+
+#include "core/DateTime.h"
 
 #include <QAbstractTableModel>
+#include <QString>
+#include <vector>
 
 class TAlertList;
 
@@ -13,6 +23,9 @@ class TAlertDataSource : public QAbstractTableModel {
 public:
     enum Column { ColumnID = 0, ColumnAlarmTime = 1, ColumnSubject = 2, ColumnButtons = 3 };
     static constexpr int ColumnCount = 4;
+    // The role by which rows sort: the ID as a number, the alarm time as its day count, the
+    // subject as text. Cheaper to compare than the date-times shown.
+    static constexpr int SortRole = Qt::UserRole;
 
     explicit TAlertDataSource(TAlertList& AMailList, QObject* parent = nullptr);
 
@@ -26,8 +39,15 @@ public:
     // an invalid value for any other column. A record outside the list raises EListError.
     QVariant GetValue(int ARecordHandle, int AItemHandle) const;
     void SetValue(int ARecordHandle, int AItemHandle, const QVariant& AValue);
-    // The grid re-reads the record count and every value.
+    // The grid learns what changed in the list since the last refresh. It also reads the
+    // current time once: rows are overdue against that instant until the next refresh.
     void DataChanged();
+    // A refresh for a caller through which every change of the list has gone, each followed by
+    // DataChanged (so the rows need no comparing): only the overdue colours follow the clock.
+    // It costs nothing while no alert has fallen due since the last refresh.
+    void RefreshClock();
+    // The instant of the last refresh, against which rows are shown overdue.
+    TDateTime RefreshInstant() const { return FRefreshInstant; }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -39,6 +59,27 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // A row as the grid last saw it.
+    struct TSeenRow {
+        qint64 serial = 0;
+        TDateTime alarm = 0;
+        QString subject;
+        int ID = 0;
+        bool overdue = false;
+    };
+    TSeenRow Note(int row) const;
+    void NoteAll();
+    // Tells the grid which of rows [from, to) changed their text (when readList) or their
+    // overdue state.
+    void CompareRows(int from, int to, bool readList = true);
+    // Finds the earliest alarm time among the rows not yet overdue.
+    void NoteNextDue();
+
     TAlertList& FEmails;
     bool FModified = false;
+    std::vector<TSeenRow> FSeen;
+    TDateTime FRefreshInstant = 0;
+    // The earliest alarm time of a row not overdue at the last refresh (infinity when none): no
+    // row can fall due before the clock passes it.
+    TDateTime FNextDue = 0;
 };

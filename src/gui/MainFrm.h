@@ -116,6 +116,11 @@ private:
 
     void FormCreate();
     void BuildLayout();
+    void BuildActions();
+    void BuildToolbar();
+    void BuildPages();
+    void BuildInfoPages();
+    void BuildNonVisualParts();
     void FormClose();
     // The quit sequence after the confirmation: save, apply autostart, remove the hook, release.
     void QuitAfterConfirmation();

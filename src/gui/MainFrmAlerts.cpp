@@ -9,7 +9,9 @@
 #include "gui/MainFrm.h"
 
 #include "core/Clock.h"
+#include "gui/CommandBoundary.h"
 #include "gui/widgets/AlertWindowManager.h"
+#include "gui/widgets/GridView.h"
 #include "gui/widgets/ImageList.h"
 #include "gui/widgets/TimeShiftDelegate.h"
 
@@ -52,10 +54,14 @@ bool TMainForm::AlertNotShown(qint64 tag) const {
 }
 
 void TMainForm::AlertWndManagerButtonClick(TAlertWindow* AAlertWindow, int AButtonIndex) {
-    if (AlertBook && AButtonIndex == 0)
-        AlertBook->DeleteShown(AAlertWindow->Tag());
-    else if (AlertBook && AButtonIndex == 1)
-        AlertBook->Postpone(AAlertWindow->Tag());
+    // A postpone beyond the calendar the data file can hold is refused with the error box; the
+    // window closes all the same.
+    CommandBoundary::RunCommand([&] {
+        if (AlertBook && AButtonIndex == 0)
+            AlertBook->DeleteShown(AAlertWindow->Tag());
+        else if (AlertBook && AButtonIndex == 1)
+            AlertBook->Postpone(AAlertWindow->Tag());
+    });
     AlertWndManager->Close(AAlertWindow);
 }
 
@@ -65,6 +71,11 @@ void TMainForm::SetupTimeShiftColumn() {
         cxAlarmView);
     cxAlarmView->setItemDelegateForColumn(TAlertDataSource::ColumnButtons, buttons);
     connect(buttons, &TTimeShiftDelegate::ButtonClick, this, &TMainForm::TimeShiftButtonClick);
+    // A sorted grid keeps its rows in place under a pressed button until the pointer leaves it,
+    // so that a second click lands on the same alert.
+    if (auto* grid = qobject_cast<TGridView*>(cxAlarmView))
+        connect(buttons, &TTimeShiftDelegate::ButtonPressed, grid,
+                &TGridView::HoldOrderWhilePointerIn);
 }
 
 void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
@@ -73,14 +84,19 @@ void TMainForm::TimeShiftButtonClick(int AButtonIndex) {
     // The grid may be sorted: the focused row names its alert by the ID in the hidden column.
     const std::optional<int> ID = IDOfRow(cxAlarmView->currentIndex());
     const std::optional<int> minutes = TAlertBook::TimeShiftMinutes(AButtonIndex);
-    if (ID && minutes && AlertBook->TimeShift(*ID, *minutes))
+    bool shifted = false;
+    CommandBoundary::RunCommand(
+        [&] { shifted = ID && minutes && AlertBook->TimeShift(*ID, *minutes); });
+    if (shifted)
         return;
     // Nothing shifted: the grid re-reads all the same, as after every press.
     AlertBook->Refresh();
 }
 
 std::optional<QColor> TMainForm::cxAlarmViewStylesGetContentStyle(int ARecordHandle) const {
-    if (AlertBook && AlertBook->IsOverdue(ARecordHandle, Clock::Now()))
+    // Against the instant of the grid's last refresh, read once for all rows: a row turns red at
+    // the refresh that first finds its alert due.
+    if (AlertBook && AlertBook->IsOverdue(ARecordHandle, AlertBook->DataSource().RefreshInstant()))
         return QColor(255, 179, 179);
     return {};
 }

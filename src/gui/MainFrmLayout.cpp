@@ -88,8 +88,14 @@ void TMainForm::BuildLayout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     resize(454, 262); // the constructor sets the smallest size
+    BuildActions();
+    BuildToolbar();
+    BuildPages();
+    BuildNonVisualParts();
+}
 
-    // ---- actions, in the order of the action list
+// The actions, in the order of the action list, each wired to its command.
+void TMainForm::BuildActions() {
     aTerminate =
         MakeAction(this, QStringLiteral("Quit program"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q), 0);
     aAddTimer = MakeAction(this, QStringLiteral("Action1"),
@@ -112,8 +118,10 @@ void TMainForm::BuildLayout() {
     connect(aLoad, &QAction::triggered, this, &TMainForm::aLoadExecute);
     connect(aSave, &QAction::triggered, this, &TMainForm::aSaveExecute);
     connect(aHide, &QAction::triggered, this, &TMainForm::aHideExecute);
+}
 
-    // ---- toolbar: fixed at the top, no menu to hide it
+// The toolbar: fixed at the top, no menu to hide it.
+void TMainForm::BuildToolbar() {
     dxBarManager1Bar1 = new QToolBar(QStringLiteral("tbMain"), this);
     dxBarManager1Bar1->setObjectName(QStringLiteral("dxBarManager1Bar1"));
     dxBarManager1Bar1->setMovable(false);
@@ -146,8 +154,10 @@ void TMainForm::BuildLayout() {
     auto* noToolTip = new NoToolTip(this);
     dxBarButton1->installEventFilter(noToolTip);
     dxBarButton5->installEventFilter(noToolTip);
+}
 
-    // ---- pages, tabs along the bottom
+// The pages, tabs along the bottom: the alert grid, the shortcut list, autostart, About.
+void TMainForm::BuildPages() {
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setTabPosition(QTabWidget::South);
     cxPageControl1->setIconSize(QSize(16, 16));
@@ -159,6 +169,7 @@ void TMainForm::BuildLayout() {
     cxAlarmView = grid;
     auto* sorting = new TGridSorting(this);
     sorting->SetCentredColumns({TAlertDataSource::ColumnAlarmTime});
+    sorting->setSortRole(TAlertDataSource::SortRole);
     sorting->SetContentStyle(
         [this](int sourceRow) { return cxAlarmViewStylesGetContentStyle(sourceRow); });
     cxAlarmViewSorting = sorting;
@@ -166,6 +177,9 @@ void TMainForm::BuildLayout() {
     grid->SetKeyColumn(TAlertDataSource::ColumnID);
     grid->SetHiddenColumns({TAlertDataSource::ColumnID});
     grid->SetColumnProportions(ColumnProportions);
+    grid->SetTimeColumn(TAlertDataSource::ColumnAlarmTime);
+    // The Delete key in the grid deletes the focused alert, as the toolbar button does.
+    connect(grid, &TGridView::DeleteKeyPressed, aDelete, &QAction::trigger);
     cxAlarmView->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxAlarmView->setSelectionMode(QAbstractItemView::SingleSelection);
     cxAlarmView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -177,6 +191,12 @@ void TMainForm::BuildLayout() {
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(cxAlarmView);
     cxPageControl1->addTab(cxTabSheet1, cxImageList1(6), QStringLiteral("Alert list"));
+    BuildInfoPages();
+    cxPageControl1->setCurrentWidget(cxTabSheet1);
+}
+
+// The pages beside the grid: the shortcut list, the autostart box and the About text.
+void TMainForm::BuildInfoPages() {
 
     cxTabSheet2 = new QWidget;
     GroupBox1 = new QGroupBox(QStringLiteral("Keyboard shortcuts"), cxTabSheet2);
@@ -207,9 +227,10 @@ void TMainForm::BuildLayout() {
     aboutLayout->addWidget(HTMLabel1);
     aboutLayout->addStretch();
     cxPageControl1->addTab(cxTabSheet3, QStringLiteral("About"));
-    cxPageControl1->setCurrentWidget(cxTabSheet1);
+}
 
-    // ---- non-visual parts
+// The tray icon, the alert windows and the tick of the due-alert check.
+void TMainForm::BuildNonVisualParts() {
     TrayIcom = new QSystemTrayIcon(this);
     TrayIcom->setIcon(TrayIconImage());
     TrayIcom->setToolTip(QStringLiteral("double click to popup program window"));

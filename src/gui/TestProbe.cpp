@@ -83,6 +83,25 @@ QString TTestProbe::Describe(TMainForm& window) {
     lines << QStringLiteral("modalText=%1").arg(box ? box->text().replace(u'\n', u' ') : QString());
     if (const QAbstractItemModel* model = window.cxAlarmView->model()) {
         lines << QStringLiteral("rows=%1").arg(model->rowCount());
+        // Where the user is in the grid: its place on the screen, the ID of the row at its top
+        // and of the focused row.
+        const QWidget* viewport = window.cxAlarmView->viewport();
+        lines << QStringLiteral("gridViewport=%1")
+                     .arg(viewport->isVisible()
+                              ? RectText(
+                                    QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()))
+                              : QString());
+        const int top = window.cxAlarmView->rowAt(0);
+        lines << QStringLiteral("gridTop=%1")
+                     .arg(top >= 0 ? model->index(top, TAlertDataSource::ColumnID).data().toString()
+                                   : QString());
+        const QModelIndex focused = window.cxAlarmView->currentIndex();
+        lines << QStringLiteral("gridFocus=%1")
+                     .arg(focused.isValid()
+                              ? model->index(focused.row(), TAlertDataSource::ColumnID)
+                                    .data()
+                                    .toString()
+                              : QString());
         for (int row = 0; row < model->rowCount(); ++row) {
             auto cell = [&](int column) {
                 return model->index(row, column).data();

@@ -130,10 +130,12 @@ private Q_SLOTS:
         const TDateTime when = Now - MinutesSpan(overdueMinutes);
         TAlert& alert = c.Add(1, QStringLiteral("a"), when);
         c.form->Timer1Timer();
-        QSignalSpy refreshed(UI(*c.form).AlertDataSource(), &QAbstractItemModel::modelReset);
+        QSignalSpy refreshed(UI(*c.form).AlertDataSource(), &QAbstractItemModel::dataChanged);
         Check::Press(c.Window(QStringLiteral("a")), 1);
         QCOMPARE(alert.AlarmDateTimie(), when + MinutesSpan(5));
+        // the grid is told of the alert's row at once
         QCOMPARE(refreshed.count(), 1);
+        QCOMPARE(refreshed.first().first().toModelIndex().row(), 0);
         QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 0);
         c.form->Timer1Timer();
         QCOMPARE(UI(*c.form).AlertWndManager()->Count(), dueAgain ? 1 : 0);
@@ -167,9 +169,11 @@ private Q_SLOTS:
 
     void emptyListOnlyRefreshesTheGrid() {
         Check c;
-        QSignalSpy refreshed(UI(*c.form).AlertDataSource(), &QAbstractItemModel::modelReset);
+        c.fixture.SetNow(Now + 1.0);
         c.form->Timer1Timer();
-        QCOMPARE(refreshed.count(), 1);
+        // the grid was refreshed at the tick's instant, and had nothing to show
+        QCOMPARE(UI(*c.form).AlertDataSource()->RefreshInstant(), Now + 1.0);
+        QCOMPARE(UI(*c.form).AlertDataSource()->rowCount(), 0);
         QCOMPARE(UI(*c.form).AlertWndManager()->Count(), 0);
         QCOMPARE(c.fixture.soundPlays, 0);
     }

@@ -10,7 +10,9 @@ e2e_wait 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" ||
 
 e2e_start /f
 e2e_expect 10 visible 1
-win=$(e2e_window '^Corvane \[') || e2e_fail "no main window on screen"
+# the window manager may map the window a little after corvane shows it
+e2e_wait 10 e2e_window '^Corvane \[' >/dev/null || e2e_fail "no main window on screen"
+win=$(e2e_window '^Corvane \[')
 e2e_wait 10 bash -c "xprop -id $win _NET_FRAME_EXTENTS | grep -q =" || e2e_fail "no frame"
 
 # frame_size: the whole window's width and height, frame included

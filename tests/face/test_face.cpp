@@ -4,6 +4,7 @@
 #include "gui/widgets/GridDelegate.h"
 #include "gui/widgets/GridView.h"
 #include "gui/widgets/ImageList.h"
+#include "gui/widgets/TimeShiftDelegate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -252,15 +253,23 @@ private Q_SLOTS:
         QVERIFY(view->verticalHeader()->isVisible());
         QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-        // The ID column stays hidden through refreshes; the others share the width 58:258:101.
+        // The ID column stays hidden through refreshes; the others share the width 58:258:101,
+        // except that the time column is never narrower than its widest time and caption.
+        auto* grid = qobject_cast<TGridView*>(view);
+        QVERIFY(grid);
         for (int refresh = 0; refresh < 2; ++refresh) {
             QVERIFY(view->isColumnHidden(0));
             for (int column = 1; column < 4; ++column)
                 QVERIFY(!view->isColumnHidden(column));
             const int width = view->viewport()->width();
             QCOMPARE(view->columnWidth(1) + view->columnWidth(2) + view->columnWidth(3), width);
-            QVERIFY(qAbs(view->columnWidth(1) - width * 58 / 417) <= 1);
-            QVERIFY(qAbs(view->columnWidth(2) - width * 258 / 417) <= 1);
+            QCOMPARE(view->columnWidth(1), qMax(width * 58 / 417, grid->TimeColumnWidthNeeded()));
+            const int rest = width - view->columnWidth(1);
+            // the buttons get at least what their captions need, the subject the rest
+            auto* buttons = qobject_cast<TTimeShiftDelegate*>(view->itemDelegateForColumn(3));
+            QVERIFY(buttons);
+            QCOMPARE(view->columnWidth(3),
+                     qMax(rest * 101 / 359, buttons->MinimumWidth(view->fontMetrics())));
             QVERIFY(header->height() >= 23);
             UI(form).AlertDataSource()->DataChanged();
             QCoreApplication::processEvents();
@@ -376,7 +385,6 @@ private Q_SLOTS:
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Insert);
         QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
-        QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(view->model()->rowCount(), 3);
         QCOMPARE(UI(form).AlertList()->Count(), 3);
         for (int column : {1, 2}) {

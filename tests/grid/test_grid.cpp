@@ -1,6 +1,7 @@
 // The grid's data source over the alert list, and the sorting layer the grid reads it through.
 
 #include "core/AlertDataSource.h"
+#include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/uDAT.h"
 #include "gui/widgets/GridDelegate.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // A list of alerts with the given subjects, IDs 1, 2, 3 ..., alarm times a day apart.
@@ -24,9 +27,38 @@ struct ListFixture {
             alert->SetAlarmDateTimie(45356.5 + i);
             list.Add(std::move(alert));
         }
+        source.DataChanged();
     }
     TAlertList list;
     TAlertDataSource source{list};
+};
+
+// Every change a model announces, in order, as text: "reset", "insert 2-3", "remove 1-1",
+// "data 1-1" (text and colour), "colour 0-2" (the background only).
+struct ChangeLog {
+    explicit ChangeLog(QAbstractItemModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &context,
+                         [this] { entries << QStringLiteral("reset"); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &context,
+                         [this](const QModelIndex&, int first, int last) {
+                             entries << QStringLiteral("insert %1-%2").arg(first).arg(last);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &context,
+                         [this](const QModelIndex&, int first, int last) {
+                             entries << QStringLiteral("remove %1-%2").arg(first).arg(last);
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::dataChanged, &context,
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                const bool colourOnly = roles == QList<int>{Qt::BackgroundRole};
+                entries << QStringLiteral("%1 %2-%3")
+                               .arg(colourOnly ? u"colour"_s : u"data"_s)
+                               .arg(from.row())
+                               .arg(to.row());
+            });
+    }
+    QObject context;
+    QStringList entries;
 };
 } // namespace
 
@@ -73,13 +105,122 @@ private Q_SLOTS:
         TGridSorting sorting;
         sorting.setSourceModel(&f.source);
         QCOMPARE(sorting.rowCount(), 3);
-        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+        ChangeLog log(f.source);
         f.list.Add(std::make_unique<TAlert>(f.list.NextID()));
         QCOMPARE(f.source.GetRecordCount(), 4);
         QCOMPARE(sorting.rowCount(), 3);
         f.source.DataChanged();
-        QCOMPARE(resets.count(), 1);
+        QCOMPARE(log.entries, QStringList{u"insert 3-3"_s});
         QCOMPARE(sorting.rowCount(), 4);
+    }
+
+    // A refresh tells the grid what changed since the one before, and nothing else: the grid
+    // then does work for those rows only. Qt's model checks watch every step.
+    void refreshTellsOnlyWhatChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("nothing") << u"nothing"_s << QStringList{};
+        QTest::newRow("one subject") << u"subject 2"_s << QStringList{u"data 2-2"_s};
+        QTest::newRow("one time") << u"time 0"_s << QStringList{u"data 0-0"_s};
+        QTest::newRow("same subject again") << u"same subject 1"_s << QStringList{};
+        QTest::newRow("two apart")
+            << u"subject 0, subject 3"_s << QStringList{u"data 0-0"_s, u"data 3-3"_s};
+        QTest::newRow("neighbours together")
+            << u"subject 1, subject 2"_s << QStringList{u"data 1-2"_s};
+        QTest::newRow("appended") << u"append"_s << QStringList{u"insert 4-4"_s};
+        QTest::newRow("inserted first") << u"insert 0"_s << QStringList{u"insert 0-0"_s};
+        QTest::newRow("middle deleted") << u"delete 1"_s << QStringList{u"remove 1-1"_s};
+        QTest::newRow("deleted and shifted")
+            << u"delete 1, time 2"_s << QStringList{u"remove 1-1"_s, u"data 2-2"_s};
+        QTest::newRow("all cleared") << u"clear"_s << QStringList{u"remove 0-3"_s};
+        QTest::newRow("list replaced") << u"replace"_s << QStringList{u"reset"_s};
+        // The clock passes alerts' times: their rows turn red, their text stays.
+        QTest::newRow("one falls due") << u"clock 0"_s << QStringList{u"colour 0-0"_s};
+        QTest::newRow("three fall due") << u"clock 2"_s << QStringList{u"colour 0-2"_s};
+    }
+    void refreshTellsOnlyWhatChanged() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, told);
+        TDateTime now = 45300.0; // before every alert of the fixture
+        Clock::SetSourceForTesting([&now] { return now; });
+        ListFixture f({u"alpha"_s, u"bravo"_s, u"charlie"_s, u"delta"_s});
+        QAbstractItemModelTester tester(&f.source,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ChangeLog log(f.source);
+        for (const QString& step : change.split(u", "_s)) {
+            const QStringList words = step.split(u' ');
+            const int row = words.last().toInt();
+            if (words[0] == u"subject")
+                f.list.Alerts(row)->SetTemat(u"changed"_s);
+            else if (words[0] == u"same")
+                // equal text in a string of its own: nothing to tell
+                f.list.Alerts(row)->SetTemat(QString::fromLatin1("bravo"));
+            else if (words[0] == u"time")
+                f.list.Alerts(row)->SetAlarmDateTimie(45000.0);
+            else if (words[0] == u"append")
+                f.list.Add(std::make_unique<TAlert>(f.list.NextID()));
+            else if (words[0] == u"insert")
+                f.list.Insert(row, std::make_unique<TAlert>(f.list.NextID()));
+            else if (words[0] == u"delete")
+                f.list.Delete(row);
+            else if (words[0] == u"clear")
+                f.list.Clear();
+            else if (words[0] == u"replace") {
+                f.list.Clear();
+                f.list.Add(std::make_unique<TAlert>(f.list.NextID()));
+            } else if (words[0] == u"clock")
+                now = 45356.5 + row + 0.1; // just after that alert's time
+        }
+        f.source.DataChanged();
+        QCOMPARE(log.entries, told);
+        // What the grid reads matches the list, row by row.
+        QCOMPARE(f.source.rowCount(), f.list.Count());
+        for (int i = 0; i < f.list.Count(); ++i) {
+            QCOMPARE(f.source.index(i, TAlertDataSource::ColumnSubject).data().toString(),
+                     f.list.Alerts(i)->Temat());
+            QCOMPARE(f.source.index(i, TAlertDataSource::ColumnID).data().toInt(),
+                     f.list.Alerts(i)->ID());
+        }
+        // A second refresh finds nothing more to tell.
+        log.entries.clear();
+        f.source.DataChanged();
+        QCOMPARE(log.entries, QStringList{});
+        Clock::SetSourceForTesting({});
+    }
+
+    // A refresh by the clock alone recolours the rows that fell due (or, with the clock set back,
+    // are due no more) and tells nothing while no alert has fallen due.
+    void clockRefreshRecoloursOnly_data() {
+        QTest::addColumn<QList<double>>("clock"); // the instants of successive clock refreshes
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("none due yet") << QList<double>{45356.0} << QStringList{};
+        QTest::newRow("first two fall due")
+            << QList<double>{45357.6} << QStringList{u"colour 0-1"_s};
+        QTest::newRow("then the third") << QList<double>{45357.6, 45357.7, 45358.6}
+                                        << QStringList{u"colour 0-1"_s, u"colour 2-2"_s};
+        QTest::newRow("clock set back")
+            << QList<double>{45358.6, 45357.0} << QStringList{u"colour 0-2"_s, u"colour 1-2"_s};
+    }
+    void clockRefreshRecoloursOnly() {
+        QFETCH(QList<double>, clock);
+        QFETCH(QStringList, told);
+        TDateTime now = 45300.0;
+        Clock::SetSourceForTesting([&now] { return now; });
+        ListFixture f;
+        QAbstractItemModelTester tester(&f.source,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ChangeLog log(f.source);
+        for (const double instant : clock) {
+            now = instant;
+            f.source.RefreshClock();
+            QCOMPARE(f.source.RefreshInstant(), instant);
+        }
+        QCOMPARE(log.entries, told);
+        // What it told matches a full refresh at the same instant: that one finds nothing more.
+        log.entries.clear();
+        f.source.DataChanged();
+        QCOMPARE(log.entries, QStringList{});
+        Clock::SetSourceForTesting({});
     }
 
     void setValueStores_data() {
@@ -165,12 +306,15 @@ private Q_SLOTS:
         ListFixture f;
         QVERIFY_THROWS_EXCEPTION(EListError, f.source.GetValue(3, 0));
         QVERIFY_THROWS_EXCEPTION(EListError, f.source.GetValue(-1, 2));
-        // The view may paint a row that has gone before the refresh: it gets nothing.
+        // The view may paint a row that has gone before the refresh: it sees the row as it was
+        // told of it until the refresh removes it.
         TGridSorting sorting;
         sorting.setSourceModel(&f.source);
         const QModelIndex last = sorting.index(2, TAlertDataSource::ColumnSubject);
         f.list.Delete(2);
-        QVERIFY(!last.data().isValid());
+        QCOMPARE(last.data().toString(), u"charlie"_s);
+        f.source.DataChanged();
+        QCOMPARE(sorting.rowCount(), 2);
     }
 
     void appendAndInsertTakeNextID() {
@@ -180,7 +324,8 @@ private Q_SLOTS:
         f.list.Add(std::make_unique<TAlert>(0));
         f.list.Delete(2);
         QCOMPARE(f.list.NextID(), 5);
-        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+        f.source.DataChanged();
+        ChangeLog log(f.source);
 
         QCOMPARE(f.source.AppendRecord(), 2);
         QCOMPARE(f.list.Alerts(2)->ID(), 5);
@@ -193,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(f.list.Alerts(0)->ID(), 6);
         QCOMPARE(f.list.Alerts(1)->Temat(), QStringLiteral("one"));
         QCOMPARE(f.list.NextID(), 7);
-        QCOMPARE(resets.count(), 2);
+        QCOMPARE(log.entries, (QStringList{u"insert 2-2"_s, u"insert 0-0"_s}));
     }
 
     void failedInsertAndDeleteChangeNothing_data() {
@@ -208,14 +353,14 @@ private Q_SLOTS:
         QFETCH(bool, insert);
         QFETCH(int, handle);
         ListFixture f;
-        QSignalSpy resets(&f.source, &QAbstractItemModel::modelReset);
+        ChangeLog log(f.source);
         if (insert)
             QVERIFY_THROWS_EXCEPTION(EListError, f.source.InsertRecord(handle));
         else
             QVERIFY_THROWS_EXCEPTION(EListError, f.source.DeleteRecord(handle));
         QCOMPARE(f.list.Count(), 3);
         QCOMPARE(f.list.NextID(), 4);
-        QCOMPARE(resets.count(), 0);
+        QCOMPARE(log.entries, QStringList{});
         QVERIFY(!f.source.Modified());
     }
 

@@ -306,10 +306,10 @@ private Q_SLOTS:
         QTest::addColumn<BookChange>("change");
         QTest::addColumn<int>("changed");
         QTest::addColumn<QList<int>>("edited");
-        QTest::addColumn<int>("resets");
+        QTest::addColumn<int>("told"); // whether the grid heard of a change (1) or not (0)
         auto row = [](const char* name, BookChange change, int changed, QList<int> edited,
-                      int resets) {
-            QTest::newRow(name) << change << changed << edited << resets;
+                      int told) {
+            QTest::newRow(name) << change << changed << edited << told;
         };
         row(
             "add", [](TAlertBook& b) { AddTo(b, 9, Now); }, 1, {}, 1);
@@ -329,7 +329,7 @@ private Q_SLOTS:
         row(
             "delete shown", [](TAlertBook& b) { b.DeleteShown(b.Alert(0).Serial()); }, 1, {}, 1);
         row(
-            "refresh", [](const TAlertBook& b) { b.Refresh(); }, 0, {}, 1);
+            "refresh", [](const TAlertBook& b) { b.Refresh(); }, 0, {}, 0);
         row(
             "due check", [](const TAlertBook& b) { NeedingWindows(b, Now + 2.0); }, 0, {}, 0);
         row(
@@ -356,23 +356,30 @@ private Q_SLOTS:
                 QTemporaryDir dir;
                 b.LoadFromFile(dir.filePath(QStringLiteral("alert.data")));
             },
-            0, {}, 1);
+            0, {}, 0);
     }
     void changedFiresOnceForEachChange() {
         QFETCH(BookChange, change);
         QFETCH(int, changed);
         QFETCH(QList<int>, edited);
-        QFETCH(int, resets);
+        QFETCH(int, told);
         TAlertBook book;
         AddTo(book, 1, Now);
         AddTo(book, 2, Now);
         Listener listener(book);
-        QSignalSpy reset(&book.DataSource(), &QAbstractItemModel::modelReset);
+        // The grid hears only of what changed: rows inserted, removed or changed.
+        int heard = 0;
+        QObject context;
+        const TAlertDataSource& grid = book.DataSource();
+        QObject::connect(&grid, &QAbstractItemModel::modelReset, &context, [&] { ++heard; });
+        QObject::connect(&grid, &QAbstractItemModel::rowsInserted, &context, [&] { ++heard; });
+        QObject::connect(&grid, &QAbstractItemModel::rowsRemoved, &context, [&] { ++heard; });
+        QObject::connect(&grid, &QAbstractItemModel::dataChanged, &context, [&] { ++heard; });
         change(book);
         QCOMPARE(listener.changed, changed);
         QCOMPARE(listener.edited, edited);
         QVERIFY(listener.gridUpToDate);
-        QCOMPARE(reset.size(), resets);
+        QCOMPARE(heard > 0 ? 1 : 0, told);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TGridSorting : public QSortFilterProxyModel {
     Q_OBJECT
@@ -26,7 +27,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // A sort by a column of numbers reads each row's number once, not at every comparison.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    // Numbers compare as numbers directly; everything else as the base class compares it.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
 private:
     ContentStyle FContentStyle;
     QSet<int> FCentredColumns;
+    // While sort runs: the sort column's number for each source row, when they all are numbers.
+    std::vector<double> FSortKeys;
 };

@@ -1,12 +1,33 @@
 #include "gui/widgets/TimeShiftDelegate.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+constexpr int ButtonGap = 1;       // empty pixels around each button inside the cell
+constexpr int CaptionPadding = 5;  // room left and right of a caption inside its button
+constexpr int CaptionAirAbove = 3; // room above (and below) a caption inside its button
+} // namespace
+
 TTimeShiftDelegate::TTimeShiftDelegate(QStringList captions, QAbstractItemView* view)
     : QStyledItemDelegate(view), FCaptions(std::move(captions)), FView(view) {}
+
+QFontMetrics TTimeShiftDelegate::Metrics() const {
+    return FView ? FView->fontMetrics() : QFontMetrics(QFont());
+}
+
+int TTimeShiftDelegate::ButtonHeight(const QFontMetrics& metrics) {
+    return metrics.height() + 2 * CaptionAirAbove + 2; // the text, its air and the border
+}
+
+int TTimeShiftDelegate::MinimumWidth(const QFontMetrics& metrics) const {
+    int widest = 0;
+    for (const QString& caption : FCaptions)
+        widest = std::max(widest, metrics.horizontalAdvance(caption));
+    const int button = widest + 2 * CaptionPadding + 2;
+    return static_cast<int>(FCaptions.size()) * (button + 2 * ButtonGap);
+}
 
 QRect TTimeShiftDelegate::ButtonRect(const QRect& cell, int index) const {
     const int count = static_cast<int>(FCaptions.size());
@@ -14,7 +35,10 @@ QRect TTimeShiftDelegate::ButtonRect(const QRect& cell, int index) const {
         return {};
     const int left = cell.left() + cell.width() * index / count;
     const int right = cell.left() + cell.width() * (index + 1) / count;
-    return QRect(left, cell.top(), right - left, cell.height()).adjusted(1, 1, -1, -1);
+    // A button is as high as the font asks, never higher than the row, centred in it.
+    const int height = std::min(ButtonHeight(Metrics()), cell.height() - 2 * ButtonGap);
+    const int top = cell.top() + (cell.height() - height) / 2;
+    return QRect(left, top, right - left, height).adjusted(ButtonGap, 0, -ButtonGap, 0);
 }
 
 int TTimeShiftDelegate::ButtonAt(const QRect& cell, const QPoint& point) const {
@@ -26,34 +50,36 @@ int TTimeShiftDelegate::ButtonAt(const QRect& cell, const QPoint& point) const {
 
 void TTimeShiftDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
-    // The cell's own background first (the row's colour, the selection), then the buttons.
+    painter->save();
+    // The cell's own background first (the row's colour, then the selection over it).
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    cell.text.clear();
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, option.widget);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    if (cell.backgroundBrush.style() != Qt::NoBrush)
+        painter->fillRect(option.rect, cell.backgroundBrush);
+    if (option.state.testFlag(QStyle::State_Selected))
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
 
+    const QColor face = option.palette.color(QPalette::Active, QPalette::Button);
+    const QColor border = option.palette.color(QPalette::Active, QPalette::Mid);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(option.font);
     for (int i = 0; i < FCaptions.size(); ++i) {
-        QStyleOptionButton button;
-        button.rect = ButtonRect(option.rect, i);
-        button.text = FCaptions[i];
-        button.fontMetrics = option.fontMetrics;
-        button.palette = option.palette;
-        button.state = QStyle::State_Enabled;
-        button.state |= (FPressedCell == index && FPressedButton == i) ? QStyle::State_Sunken
-                                                                       : QStyle::State_Raised;
-        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+        const QRectF button = QRectF(ButtonRect(option.rect, i)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool sunken = FPressedCell == index && FPressedButton == i;
+        painter->setPen(border);
+        painter->setBrush(sunken ? face.darker(115) : face.lighter(103));
+        painter->drawRoundedRect(button, 2.5, 2.5);
+        painter->setPen(option.palette.color(QPalette::Active, QPalette::ButtonText));
+        painter->drawText(button, Qt::AlignCenter | Qt::TextSingleLine, FCaptions[i]);
     }
+    painter->restore();
 }
 
 QSize TTimeShiftDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    int width = 0;
-    for (const QString& caption : FCaptions)
-        width += option.fontMetrics.horizontalAdvance(caption) + 8;
-    size.setWidth(std::max(size.width(), width));
-    return size;
+                                   const QModelIndex& /*index*/) const {
+    return {MinimumWidth(option.fontMetrics), ButtonHeight(option.fontMetrics) + 2 * ButtonGap};
 }
 
 bool TTimeShiftDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
@@ -70,6 +96,8 @@ bool TTimeShiftDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (type != QEvent::MouseButtonRelease) {
         FPressedCell = index;
         FPressedButton = button;
+        if (button >= 0)
+            Q_EMIT ButtonPressed(index);
         if (FView)
             FView->viewport()->update(option.rect);
         return false;

@@ -1,7 +1,13 @@
 #pragma once
 // A grid column of text buttons drawn in every row. A click on a button first makes its row the
 // view's current (focused) row, then reports the button's index; the handler reads the row from
-// the view. The buttons share the cell's width evenly.
+// the view. The buttons share the cell's width evenly, at a push button's height for the view's
+// font, centred in their row.
+//
+// The buttons are painted here with plain fills and lines, not through the style: the style
+// renders each push button into a cached image keyed, among other things, by the palette it is
+// given, and painting thousands of cells that way made the cache grow for as long as the window
+// was shown. This way painting a cell allocates nothing that outlives it.
 
 #include <QPersistentModelIndex>
 #include <QStringList>
@@ -17,13 +23,20 @@ public:
     const QStringList& Captions() const { return FCaptions; }
     // Where button index sits within a cell.
     QRect ButtonRect(const QRect& cell, int index) const;
+    // The narrowest cell in which every caption shows whole.
+    int MinimumWidth(const QFontMetrics& metrics) const;
+    // A button's height for the font: the text with room above and below.
+    static int ButtonHeight(const QFontMetrics& metrics);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 Q_SIGNALS:
+    // Emitted after the clicked row has become the view's current row.
     void ButtonClick(int AButtonIndex);
+    // Emitted on the press of a button, before any click is reported, with the row's cell.
+    void ButtonPressed(const QModelIndex& cell);
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -31,6 +44,7 @@ protected:
 
 private:
     int ButtonAt(const QRect& cell, const QPoint& point) const;
+    QFontMetrics Metrics() const;
 
     QStringList FCaptions;
     QAbstractItemView* FView;
