@@ -108,6 +108,29 @@ private Q_SLOTS:
         QCOMPARE(TimeOf(a.AlarmDateTimie()), QTime(23, 55));
     }
 
+    // A shift the data file could not carry is refused with the conversion error, shown in the
+    // error box from the button's click, and the alert keeps its time.
+    void shiftOutOfTheFilesRangeIsRefused_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("button");
+        QTest::newRow("+10 past 9999") << QDate(9999, 12, 31) << QTime(23, 55) << 3;
+        QTest::newRow("-5 before year 1") << QDate(1, 1, 1) << QTime(0, 4) << 0;
+    }
+    void shiftOutOfTheFilesRangeIsRefused() {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(int, button);
+        Grid g;
+        const TDateTime when = FromDateAndTime(date, time);
+        TAlert& a = g.Add(1, QStringLiteral("edge"), when);
+        g.Click(QStringLiteral("edge"), button);
+        QCOMPARE(g.fixture.errors.size(), 1);
+        QVERIFY2(g.fixture.errors.first().contains(QStringLiteral("is not a valid date and time")),
+                 qPrintable(g.fixture.errors.first()));
+        QCOMPARE(a.AlarmDateTimie(), when);
+    }
+
     // Where two alerts share an ID, a button in either row shifts the later one in the list.
     void sharedIdShiftsTheLaterAlert() {
         Grid g;
