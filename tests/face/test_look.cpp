@@ -90,7 +90,8 @@ private Q_SLOTS:
         QVERIFY(QColor(toolbar.pixel(1, 1)).lightness() < 128);
         QVERIFY2(TextContrast(toolbar) >= 4.5, "the quit button's caption");
         QVERIFY2(TextContrast(area(UI(form).dxBarButton(1))) >= 4.5, "the hide button's caption");
-        QVERIFY2(TextContrast(area(UI(form).cxAlarmView()->horizontalHeader())) >= 4.5, "the header");
+        QVERIFY2(TextContrast(area(UI(form).cxAlarmView()->horizontalHeader())) >= 4.5,
+                 "the header");
 
         // the rows: the plain one on the dark base, the overdue one on its light red
         QTableView* view = UI(form).cxAlarmView();
