@@ -2,6 +2,7 @@
 // produces, what the reader accepts, how each failure leaves the list and the file, and that a
 // save never destroys the previous file.
 
+#include "AlertFiles.h"
 #include "ChildProcess.h"
 
 #include "core/Errors.h"
@@ -17,6 +18,10 @@
 #include <cerrno>
 
 namespace {
+using fixture::At;
+using fixture::MakeAlert;
+using fixture::ReadAll;
+
 // What a locale's settings make of the file.
 struct LocaleCase {
     const char* locale;
@@ -60,22 +65,6 @@ const LocaleCase* CaseForThisLocale() {
         if (locale == c.locale)
             return &c;
     return nullptr;
-}
-
-TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    return FromDateAndTime(QDate(y, mo, d), QTime(h, mi, s, ms));
-}
-
-std::unique_ptr<TAlert> MakeAlert(int id, TDateTime when, const QString& subject) {
-    auto alert = std::make_unique<TAlert>(id);
-    alert->SetAlarmDateTimie(when);
-    alert->SetTemat(subject);
-    return alert;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 // full disk leaves the old file whole, and a load that did not read the whole file as text keeps
 // the original as a backup, under a name no earlier backup has, before the first save over it.
 
+#include "AlertFiles.h"
 #include "ChildProcess.h"
 
 #include "core/Errors.h"
@@ -25,23 +26,11 @@
 #include <unistd.h>
 
 namespace {
+using fixture::At;
+using fixture::MakeAlert;
+using fixture::ReadAll;
+
 const QByteArray kBom("\xEF\xBB\xBF");
-
-TDateTime At(int y, int mo, int d, int h = 0, int mi = 0) {
-    return FromDateAndTime(QDate(y, mo, d), QTime(h, mi));
-}
-
-std::unique_ptr<TAlert> MakeAlert(int id, TDateTime when, const QString& subject) {
-    auto alert = std::make_unique<TAlert>(id);
-    alert->SetAlarmDateTimie(when);
-    alert->SetTemat(subject);
-    return alert;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -3,6 +3,7 @@
 // one; the duty to keep an original file is never lost on the way; a waiting save is written
 // before the writer goes.
 
+#include "AlertFiles.h"
 #include "core/Errors.h"
 #include "core/SaveWriter.h"
 
@@ -18,6 +19,8 @@
 #include <thread>
 
 namespace {
+using fixture::ReadAll;
+
 // What a test's write function saw: each save's bytes and whether it carried the duty to keep
 // the original, in the order they were written. A gate can hold the writing of saves whose
 // bytes start with "hold".
@@ -70,11 +73,6 @@ std::thread OpenSoon(WriteLog& log) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         log.Open();
     });
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 } // namespace
 
