@@ -95,6 +95,34 @@ void TGridView::SetTimeColumn(int column) {
     FitColumns();
 }
 
+QString TGridView::WidestTimeText(const QStyleOptionViewItem& option) const {
+    const QAbstractItemDelegate* delegate = itemDelegateForColumn(FTimeColumn);
+    if (!delegate)
+        delegate = itemDelegate();
+    const QString fontKey = option.font.key();
+    if (FWidestTime && FWidestTime->fontKey == fontKey && FWidestTime->locale == locale() &&
+        FWidestTime->style == style() && FWidestTime->delegate == delegate)
+        return FWidestTime->text;
+    const auto* styled = qobject_cast<const QStyledItemDelegate*>(delegate);
+    // The cells show the time of day only; a time in UTC reads the same and takes no look at
+    // the local time zone, which would cost a system call for each of the 1,440.
+    const QDate day(2001, 1, 1);
+    int widest = 0;
+    QString widestText;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        const QTime time(minute / 60, minute % 60);
+        const QString text =
+            styled ? styled->displayText(QDateTime(day, time, Qt::UTC), locale()) : time.toString();
+        const int width = option.fontMetrics.horizontalAdvance(text);
+        if (width > widest) {
+            widest = width;
+            widestText = text;
+        }
+    }
+    FWidestTime = TWidestTime{fontKey, locale(), style(), delegate, widestText};
+    return widestText;
+}
+
 int TGridView::TimeColumnWidthNeeded() const {
     if (!model() || FTimeColumn < 0)
         return 0;
@@ -104,24 +132,7 @@ int TGridView::TimeColumnWidthNeeded() const {
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.features &= ~QStyleOptionViewItem::WrapText;
     option.displayAlignment = Qt::AlignCenter;
-    const QAbstractItemDelegate* delegate = itemDelegateForColumn(FTimeColumn);
-    if (!delegate)
-        delegate = itemDelegate();
-    const auto* styled = qobject_cast<const QStyledItemDelegate*>(delegate);
-    const QDate day(2001, 1, 1);
-    int widest = 0;
-    QString widestText;
-    for (int minute = 0; minute < 24 * 60; ++minute) {
-        const QString text =
-            styled ? styled->displayText(QDateTime(day, QTime(minute / 60, minute % 60)), locale())
-                   : QTime(minute / 60, minute % 60).toString();
-        const int width = option.fontMetrics.horizontalAdvance(text);
-        if (width > widest) {
-            widest = width;
-            widestText = text;
-        }
-    }
-    option.text = widestText;
+    option.text = WidestTimeText(option);
     const int cell =
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     // The style's text margins, left and right, which the cell keeps free of text.

@@ -11,10 +11,12 @@
 
 #include <QHeaderView>
 #include <QList>
+#include <QLocale>
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QTableView>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // The vertical header as a row indicator: no numbers, a small arrow at the focused row.
@@ -76,6 +78,9 @@ protected:
 private:
     void ApplyHiddenColumns();
     void FitColumns();
+    // The widest time of day as the time column's cells show it, laid out on one line: 1,440
+    // layouts, so measured once for each font, language, style and delegate and kept.
+    QString WidestTimeText(const QStyleOptionViewItem& option) const;
     void FitHeaderHeight();
     // The height of a row of one line of text (and of the buttons): every row starts with it.
     int OneLineHeight() const;
@@ -94,6 +99,14 @@ private:
     QSet<int> FHiddenColumns;
     int FKeyColumn = 0;
     int FTimeColumn = -1;
+    struct TWidestTime {
+        QString fontKey;
+        QLocale locale;
+        const QStyle* style = nullptr;
+        const QAbstractItemDelegate* delegate = nullptr;
+        QString text;
+    };
+    mutable std::optional<TWidestTime> FWidestTime;
     // Whether each view row's height has been measured since its data last changed.
     std::vector<char> FMeasured;
     bool FMeasuring = false;
