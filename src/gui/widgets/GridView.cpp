@@ -105,20 +105,36 @@ QString TGridView::WidestTimeText(const QStyleOptionViewItem& option) const {
         return FWidestTime->text;
     const auto* styled = qobject_cast<const QStyledItemDelegate*>(delegate);
     // The cells show the time of day only; a time in UTC reads the same and takes no look at
-    // the local time zone, which would cost a system call for each of the 1,440.
+    // the local time zone, which would cost a system call for each.
     const QDate day(2001, 1, 1);
-    int widest = 0;
+    int widest = -1;
+    int widestHour = 10;
+    int widestMinute = 0;
     QString widestText;
-    for (int minute = 0; minute < 24 * 60; ++minute) {
-        const QTime time(minute / 60, minute % 60);
+    const auto consider = [&](int hour, int minute) {
+        const QTime time(hour, minute);
         const QString text =
             styled ? styled->displayText(QDateTime(day, time, Qt::UTC), locale()) : time.toString();
         const int width = option.fontMetrics.horizontalAdvance(text);
         if (width > widest) {
             widest = width;
+            widestHour = hour;
+            widestMinute = minute;
             widestText = text;
         }
-    }
+    };
+    // A time is as wide as its hour and its minutes side by side, so the widest of the 1,440
+    // comes from far fewer layouts: the widest minutes at one hour, the hour widest with those
+    // minutes, and the minutes once more at that hour (for a format whose hour and minute
+    // digits touch and may kern).
+    for (int minute = 0; minute < 60; ++minute)
+        consider(widestHour, minute);
+    const int minuteFound = widestMinute;
+    for (int hour = 0; hour < 24; ++hour)
+        consider(hour, minuteFound);
+    const int hourFound = widestHour;
+    for (int minute = 0; minute < 60; ++minute)
+        consider(hourFound, minute);
     FWidestTime = TWidestTime{fontKey, locale(), style(), delegate, widestText};
     return widestText;
 }
@@ -126,7 +142,7 @@ QString TGridView::WidestTimeText(const QStyleOptionViewItem& option) const {
 int TGridView::TimeColumnWidthNeeded() const {
     if (!model() || FTimeColumn < 0)
         return 0;
-    // The widest of the day's 1,440 times as the cell shows them, laid out on one line.
+    // The widest of the day's times as the cell shows them, laid out on one line.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;

@@ -78,8 +78,8 @@ protected:
 private:
     void ApplyHiddenColumns();
     void FitColumns();
-    // The widest time of day as the time column's cells show it, laid out on one line: 1,440
-    // layouts, so measured once for each font, language, style and delegate and kept.
+    // The widest time of day as the time column's cells show it, laid out on one line; measured
+    // once for each font, language, style and delegate and kept.
     QString WidestTimeText(const QStyleOptionViewItem& option) const;
     void FitHeaderHeight();
     // The height of a row of one line of text (and of the buttons): every row starts with it.
