@@ -3,9 +3,11 @@
 //
 //   bench_xwatch <tray|window> <timeout-seconds> -- program [arguments...]
 //
-// Prints "tray_ms=... window_ms=... cpu_ms=... settled_cpu_ms=... rss_kb=... peak_kb=..." (times
-// from the start of the program, -1 for an event that did not come; CPU time at the last awaited
-// event and a second later, memory a second later), then ends the program. With "tray" it
+// Prints "tray_ms=... window_ms=... cpu_ms=... settled_cpu_ms=... settled_cpu_us=... rss_kb=...
+// peak_kb=..." (times from the start of the program, -1 for an event that did not come; CPU time
+// at the last awaited event and a second later, in clock ticks of 10 ms from /proc, and a second
+// later to the microsecond as the kernel reports it for the ended process; memory a second
+// later), then ends the program. With "tray" it
 // waits for the icon only, with "window" for both.
 
 #include <X11/Xatom.h>
@@ -16,10 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +66,26 @@ long CpuMs(pid_t pid) {
             stime = std::atol(field.c_str());
     }
     return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// The CPU time of every thread the process has now, to the nanosecond (from the scheduler's
+// statistics; a thread that has already ended is not counted).
+long ThreadsCpuUs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    long long ns = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        long long running = 0;
+        if (stat >> running)
+            ns += running;
+    }
+    closedir(folder);
+    return static_cast<long>(ns / 1000);
 }
 
 long StatusKb(pid_t pid, const char* key) {
@@ -129,12 +153,20 @@ int main(int argc, char** argv) {
     // Memory and CPU time once the program has settled after what was awaited.
     usleep(1000 * 1000);
     const long settledCpuMs = CpuMs(child);
+    const long threadsCpuUs = ThreadsCpuUs(child);
     const long rss = StatusKb(child, "VmRSS:");
     const long peak = StatusKb(child, "VmHWM:");
     kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    std::printf("tray_ms=%ld window_ms=%ld cpu_ms=%ld settled_cpu_ms=%ld rss_kb=%ld peak_kb=%ld\n",
-                trayMs, windowMs, cpuMs, settledCpuMs, rss, peak);
+    // The kernel's own account of the ended process, to the microsecond and with every thread,
+    // also those already gone: /proc counts in clock ticks of 10 ms.
+    rusage usage{};
+    long settledCpuUs = -1;
+    if (wait4(child, nullptr, 0, &usage) == child)
+        settledCpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L +
+                       usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    std::printf("tray_ms=%ld window_ms=%ld cpu_ms=%ld settled_cpu_ms=%ld settled_cpu_us=%ld "
+                "threads_cpu_us=%ld rss_kb=%ld peak_kb=%ld\n",
+                trayMs, windowMs, cpuMs, settledCpuMs, settledCpuUs, threadsCpuUs, rss, peak);
     XCloseDisplay(display);
     return 0;
 }
