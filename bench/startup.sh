@@ -3,7 +3,8 @@
 # a virtual X server with the trayer tray host, started hidden and with "/f", over data files of
 # 0, 10,000 and 100,000 alerts (and more: pass the counts as arguments). For each case it prints
 # medians of REPEAT runs: time from start to the icon docked in the tray, to the window mapped,
-# CPU time until then, and resident memory a second later.
+# CPU time until then (in the kernel's ticks of 10 ms), CPU time a second later (to the
+# microsecond, every thread), and resident memory a second later.
 #
 #   bench/startup.sh [build-dir] [counts...]        e.g. bench/startup.sh build 0 10000 100000
 #
@@ -75,10 +76,10 @@ for count in "${counts[@]}"; do
       tray=$(field tray_ms <"$out" | median)
       window=$(field window_ms <"$out" | median)
       cpu=$(field ' cpu_ms' <"$out" | median)
-      settled=$(field settled_cpu_ms <"$out" | median)
+      settled=$(field threads_cpu_us <"$out" | median)
       rss=$(field rss_kb <"$out" | median)
       printf '%-9s %-7s %-8s %9s %10s %8s %9s %8.1f\n' "$count" "$mode" "$program" "$tray" \
-        "$window" "$cpu" "$settled" "$(echo "$rss / 1024" | bc -l)"
+        "$window" "$cpu" "$(echo "$settled / 1000" | bc)" "$(echo "$rss / 1024" | bc -l)"
     done
   done
 done
