@@ -120,6 +120,9 @@ private:
     void BuildToolbar();
     void BuildPages();
     void BuildInfoPages();
+    // Puts the rich text on a page beside the grid when the page is first shown: laying it out
+    // is a good part of the cost of showing the window, which opens on the grid.
+    void FillInfoPage(int index);
     void BuildNonVisualParts();
     void FormClose();
     // The quit sequence after the confirmation: save, apply autostart, remove the hook, release.

@@ -72,8 +72,9 @@ public:
     }
 };
 
-QLabel* MakeHtmlLabel(const QString& html, QWidget* parent) {
-    auto* label = new QLabel(Spaced(html), parent);
+// The label's text comes when its page is first shown (FillInfoPage).
+QLabel* MakeHtmlLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -200,7 +201,7 @@ void TMainForm::BuildInfoPages() {
 
     cxTabSheet2 = new QWidget;
     GroupBox1 = new QGroupBox(QStringLiteral("Keyboard shortcuts"), cxTabSheet2);
-    HTMLabel2 = MakeHtmlLabel(ShortcutListHtml, GroupBox1);
+    HTMLabel2 = MakeHtmlLabel(GroupBox1);
     auto* boxLayout = new QVBoxLayout(GroupBox1);
     boxLayout->setContentsMargins(9, 9, 9, 9);
     boxLayout->addWidget(HTMLabel2);
@@ -219,7 +220,7 @@ void TMainForm::BuildInfoPages() {
     cxPageControl1->setTabToolTip(2, QStringLiteral("Autostart"));
 
     cxTabSheet3 = new QWidget;
-    HTMLabel1 = MakeHtmlLabel(AboutHtml, cxTabSheet3);
+    HTMLabel1 = MakeHtmlLabel(cxTabSheet3);
     HTMLabel1->setOpenExternalLinks(true);
     HTMLabel1->setTextInteractionFlags(Qt::TextBrowserInteraction);
     auto* aboutLayout = new QVBoxLayout(cxTabSheet3);
@@ -227,6 +228,15 @@ void TMainForm::BuildInfoPages() {
     aboutLayout->addWidget(HTMLabel1);
     aboutLayout->addStretch();
     cxPageControl1->addTab(cxTabSheet3, QStringLiteral("About"));
+    connect(cxPageControl1, &QTabWidget::currentChanged, this, &TMainForm::FillInfoPage);
+}
+
+void TMainForm::FillInfoPage(int index) {
+    const QWidget* page = cxPageControl1->widget(index);
+    if (page == cxTabSheet2 && HTMLabel2->text().isEmpty())
+        HTMLabel2->setText(Spaced(ShortcutListHtml));
+    else if (page == cxTabSheet3 && HTMLabel1->text().isEmpty())
+        HTMLabel1->setText(Spaced(AboutHtml));
 }
 
 // The tray icon, the alert windows and the tick of the due-alert check.

@@ -115,6 +115,11 @@ private Q_SLOTS:
     void shortcutPageAndAboutTexts() {
         MainFormFixture fixture;
         TMainForm& form = fixture.Create();
+        // The texts are laid out when their pages are first shown.
+        QTabWidget* pages = UI(form).cxPageControl1();
+        pages->setCurrentWidget(UI(form).cxTabSheet(2));
+        pages->setCurrentWidget(UI(form).cxTabSheet(3));
+        pages->setCurrentWidget(UI(form).cxTabSheet(1));
         const QString list = QStringLiteral(
             "<B>[Shift + F1]</B> : Invoke main window<br><B>[Shift + F2]</B> : Add timer "
             "alert<br><B>[Shift + F3]</B> : Add clock based alert<br><b>[Ctrl + E]</b>: Edit "
