@@ -26,7 +26,9 @@ TRowIndicator::TRowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent
 }
 
 QSize TRowIndicator::sizeHint() const {
-    return {IndicatorWidth, QHeaderView::sizeHint().height()};
+    // The view asks for the width only. The header's own hint would measure the captions of up
+    // to 200 rows, which this header never shows, again after every reset of the list.
+    return {IndicatorWidth, defaultSectionSize()};
 }
 
 void TRowIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
