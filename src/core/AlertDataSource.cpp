@@ -277,6 +277,13 @@ void TAlertDataSource::CompareRows(int from, int to, bool readList) {
     flush(to);
 }
 
+QModelIndex TAlertDataSource::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || static_cast<size_t>(row) >= FSeen.size() || column < 0 ||
+        column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int TAlertDataSource::rowCount(const QModelIndex& parent) const {
     // The rows the grid has been told of, which the list may outgrow until the next refresh.
     return parent.isValid() ? 0 : static_cast<int>(FSeen.size());

@@ -57,6 +57,10 @@ public:
     TDateTime RefreshInstant() const { return FRefreshInstant; }
 
     // QAbstractTableModel
+    // A sort asks for two indexes at each of its million comparisons: made here without the
+    // base class's virtual row and column counts.
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
