@@ -3,6 +3,7 @@
 #include "gui/widgets/GridDelegate.h"
 #include "gui/widgets/GridRowMeasures.h"
 
+#include "gui/widgets/GridSorting.h"
 #include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 
 namespace {
 constexpr int IndicatorWidth = 12;
@@ -306,7 +306,7 @@ bool TGridView::viewportEvent(QEvent* event) {
 }
 
 void TGridView::HoldOrderWhilePointerIn(const QModelIndex& cell) {
-    auto* sorting = qobject_cast<QSortFilterProxyModel*>(model());
+    auto* sorting = qobject_cast<TGridSorting*>(model());
     if (!sorting || !cell.isValid())
         return;
     FHeldCell = cell;
@@ -320,7 +320,7 @@ void TGridView::ReleaseHeldOrder() {
     FHolding = false;
     FHeldCell = QPersistentModelIndex();
     // Turning the sorting back on sorts the rows again at once.
-    if (auto* sorting = qobject_cast<QSortFilterProxyModel*>(model()))
+    if (auto* sorting = qobject_cast<TGridSorting*>(model()))
         sorting->setDynamicSortFilter(true);
 }
 
