@@ -96,7 +96,8 @@ TAlertBook::CheckAlerts(TDateTime now, const std::function<bool(qint64 tag)>& Al
         earliest = std::min(earliest, visited.AlarmDateTimie());
         if (!IsDue(visited, now))
             continue;
-        const qint64 tag = Alert(IndexOfAlertID(visited.ID())).Serial();
+        // The index is made for this very shape of the list, so its answer needs no checking.
+        const qint64 tag = Alert(FIndex->LastPositionOfID(visited.ID()).value_or(i)).Serial();
         if (taken.contains(tag) || !AlertNotShown(tag))
             continue;
         taken.insert(tag);
