@@ -198,6 +198,12 @@ bool TGridSorting::Before(int a, int b) const {
     return FTexts[static_cast<size_t>(a)].compare(FTexts[static_cast<size_t>(b)]) < 0;
 }
 
+bool TGridSorting::SameKey(int a, int b) const {
+    if (FNumeric)
+        return FNumbers[static_cast<size_t>(a)] == FNumbers[static_cast<size_t>(b)];
+    return FTexts[static_cast<size_t>(a)].compare(FTexts[static_cast<size_t>(b)]) == 0;
+}
+
 int TGridSorting::PlaceOf(int sourceRow) const {
     const auto place = std::upper_bound(FToSource.begin(), FToSource.end(), sourceRow,
                                         [this](int row, int other) { return Before(row, other); });

@@ -58,7 +58,7 @@ public:
 private:
     // Whether the data's row a belongs before row b in the order asked for.
     bool Before(int a, int b) const;
-    bool SameKey(int a, int b) const { return !Before(a, b) && !Before(b, a); }
+    bool SameKey(int a, int b) const;
     // The view row at which the data's row belongs among the rows of the table (where it is
     // not itself), after those of an equal key.
     int PlaceOf(int sourceRow) const;
