@@ -24,6 +24,34 @@ qsizetype GuessedLength(const AlertPointers& alerts) {
     return length;
 }
 
+// A guess at the file's length from every 16th alert, a little generous: reading every alert
+// once more costs about as much as growing the buffer once, but mostly it needs no growing.
+qsizetype SampledLength(const AlertPointers& alerts) {
+    constexpr size_t Step = 16;
+    qsizetype sampled = 0;
+    for (size_t n = 0; n < alerts.size(); n += Step)
+        sampled += alerts[n]->Temat().size();
+    const auto count = static_cast<qsizetype>(alerts.size());
+    const qsizetype length = sampled * qsizetype(Step) + count * LineOverhead;
+    return length + length / 8;
+}
+
+// Writes value in decimal as ASCII digits, a minus sign before a negative one; returns the end.
+char* WriteDecimal(char* out, int value) {
+    char digits[10];
+    int n = 10;
+    auto magnitude = static_cast<unsigned>(value);
+    if (value < 0) {
+        magnitude = 0u - magnitude;
+        *out++ = '-';
+    }
+    do {
+        digits[--n] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    return std::copy(digits + n, digits + 10, out);
+}
+
 bool IsLineBreakOrNul(char16_t c) {
     return c == u'\r' || c == u'\n' || c == 0;
 }
@@ -157,7 +185,7 @@ QByteArray DataFileBytes(const AlertPointers& alerts, const RegionalFormat& form
     std::vector<char16_t> line;
 
     QByteArray bytes = codec.Mark();
-    ByteSink sink(bytes, GuessedLength(alerts));
+    ByteSink sink(bytes, SampledLength(alerts));
     // Whether the table writes every plain character as its own code, as ASCII does.
     bool plainAsItself = true;
     for (char16_t c = u'\r' + 1; c < 0x80; ++c)
@@ -195,13 +223,18 @@ QByteArray DataFileBytes(const AlertPointers& alerts, const RegionalFormat& form
         if (n + 4 < count)
             Prefetch(alerts[n + 4]->Temat().constData());
         const TAlert* const alert = alerts[n].get();
-        char16_t* h = WriteNumber(head.data(), alert->ID(), 1);
+        const QString& subject = alert->Temat();
+        // The ID straight as ASCII digits where the table writes them so, else with the head.
+        char16_t* h = head.data();
+        if (!plainAsItself)
+            h = WriteNumber(h, alert->ID(), 1);
         *h++ = u';';
         h = format.Write(h, alert->AlarmDateTimie());
         *h++ = u';';
-        const QString& subject = alert->Temat();
-        sink.Reserve((h - head.data()) + subject.size() + 2);
+        sink.Reserve(11 + (h - head.data()) + subject.size() + 2);
         char* out = sink.Out();
+        if (plainAsItself)
+            out = WriteDecimal(out, alert->ID());
         out = encode(QStringView(head.data(), h - head.data()), out, false);
         if (out)
             out = encode(subject, out, true);
