@@ -140,6 +140,34 @@ void BM_SortByTime(benchmark::State& state) {
         Settle();
     }
 }
+// A click on another column's header each time (the hidden ID column downwards, then the time
+// column upwards), so that every step is a whole sort: the new column's keys read and sorted.
+void BM_SortAnotherColumn(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)));
+    bool byID = true;
+    for (auto _ : state) {
+        if (byID)
+            UI(*f.form).cxAlarmView()->sortByColumn(0, Qt::DescendingOrder);
+        else
+            UI(*f.form).cxAlarmView()->sortByColumn(1, Qt::AscendingOrder);
+        byID = !byID;
+        Settle();
+    }
+}
+
+// A click on the subject's header: texts in the order of the user's language.
+void BM_SortBySubject(benchmark::State& state) {
+    Form f(static_cast<int>(state.range(0)));
+    bool byTime = true;
+    for (auto _ : state) {
+        if (byTime)
+            UI(*f.form).cxAlarmView()->sortByColumn(1, Qt::AscendingOrder);
+        else
+            UI(*f.form).cxAlarmView()->sortByColumn(2, Qt::AscendingOrder);
+        byTime = !byTime;
+        Settle();
+    }
+}
 } // namespace
 
 BENCHMARK(BM_Minimal_EveryRowChanged)
@@ -150,6 +178,8 @@ BENCHMARK(BM_Minimal_EveryRowChanged)
 BENCHMARK(BM_TickNothingChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickOneChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTime)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAnotherColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBySubject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,44 +1,15 @@
 #include "core/AlertBook.h"
 
+#include "core/AlertIndex.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace {
-// IndexOfAlertID for every ID of a list at once: the last position that carries each ID, made
-// in one pass. IDs are handed out one after another, so a table indexed by ID serves them; an ID
-// far outside the list's size goes to a hash.
-class TLastPositionOfID {
-public:
-    explicit TLastPositionOfID(const TAlertList& list)
-        : FLimit(4 * static_cast<qint64>(list.Count()) + 1024) {
-        FTable.resize(static_cast<size_t>(std::clamp<qint64>(list.NextID(), 0, FLimit)), 0);
-        for (int i = 0; i < list.Count(); ++i) {
-            const int ID = list.GetAlert(i)->ID();
-            if (ID >= 0 && ID < FLimit) {
-                if (static_cast<size_t>(ID) >= FTable.size())
-                    FTable.resize(static_cast<size_t>(ID) + 1, 0);
-                FTable[static_cast<size_t>(ID)] = i;
-            } else {
-                FHash.insert(ID, i);
-            }
-        }
-    }
-    // 0 for an ID that no alert carries, as IndexOfAlertID answers.
-    int Find(int ID) const {
-        if (ID >= 0 && ID < FLimit)
-            return static_cast<size_t>(ID) < FTable.size() ? FTable[static_cast<size_t>(ID)] : 0;
-        return FHash.value(ID);
-    }
-
-private:
-    qint64 FLimit;
-    std::vector<int> FTable;
-    QHash<int, int> FHash;
-};
-
 // A load appends the file's alerts and numbers them by their line from 0. When alerts were
 // already held, those numbers can repeat IDs in use, and edit and delete would then find the
 // wrong alert; so the appended alerts get fresh IDs above every ID in use and NextID moves past
@@ -70,31 +41,37 @@ private:
 
 TAlertBook::TAlertBook(QObject* parent)
     : QObject(parent), FList(std::make_unique<TAlertList>()),
+      FIndex(std::make_unique<TAlertIndex>(*FList)),
       FDataSource(std::make_unique<TAlertDataSource>(*FList)) {}
 
 TAlertBook::~TAlertBook() {
     // The model goes first: nothing may read it over a freed list.
     FDataSource.reset();
+    FIndex.reset();
     FList.reset();
 }
 
 int TAlertBook::IndexOfAlertID(int ID) const {
-    return ::IndexOfAlertID(*FList, ID);
+    return PositionOfID(ID).value_or(0);
 }
 
 std::optional<int> TAlertBook::PositionOfID(int ID) const {
-    // IndexOfAlertID answers 0 for an ID that names no alert; that must not act on the first one.
-    const int position = IndexOfAlertID(ID);
-    if (position >= Count() || Alert(position).ID() != ID)
-        return std::nullopt;
-    return position;
+    const std::optional<int> position = FIndex->LastPositionOfID(ID);
+    if (position && *position < Count() && Alert(*position).ID() == ID)
+        return position;
+    // Not found, or an ID changed behind the book's back: the list itself answers.
+    const int walked = ::IndexOfAlertID(*FList, ID);
+    if (walked < Count() && Alert(walked).ID() == ID)
+        return walked;
+    return std::nullopt;
 }
 
 std::optional<int> TAlertBook::PositionOfSerial(qint64 serial) const {
-    const int position = ::PositionOfSerial(*FList, serial);
-    if (position < 0)
-        return std::nullopt;
-    return position;
+    // Serials never change and are never reused: the index is right while the list's shape is.
+    const std::optional<int> position = FIndex->PositionOfSerial(serial);
+    if (position && *position < Count() && Alert(*position).Serial() == serial)
+        return position;
+    return std::nullopt;
 }
 
 bool TAlertBook::IsDue(const TAlert& alert, TDateTime now) {
@@ -108,46 +85,49 @@ bool TAlertBook::IsOverdue(int position, TDateTime now) const {
 std::vector<TAlertBook::TDueAlert>
 TAlertBook::CheckAlerts(TDateTime now, const std::function<bool(qint64 tag)>& AlertNotShown) const {
     std::vector<TDueAlert> result;
-    // The last position of each ID, made at the first due alert: one pass in all, where asking
-    // IndexOfAlertID for every due alert would scan the list again and again.
-    std::optional<TLastPositionOfID> lastOfID;
+    // No alarm time is earlier than the index's earliest: while now has not passed it, no alert
+    // is due and the list need not be walked.
+    if (!(now > FIndex->EarliestAlarm()))
+        return result;
     QSet<qint64> taken;
+    TDateTime earliest = std::numeric_limits<TDateTime>::infinity();
     for (int i = 0; i < Count(); ++i) {
         const TAlert& visited = Alert(i);
+        earliest = std::min(earliest, visited.AlarmDateTimie());
         if (!IsDue(visited, now))
             continue;
-        if (!lastOfID)
-            lastOfID.emplace(*FList);
-        const qint64 tag = Alert(lastOfID->Find(visited.ID())).Serial();
+        // The index is made for this very shape of the list, so its answer needs no checking.
+        const qint64 tag = Alert(FIndex->LastPositionOfID(visited.ID()).value_or(i)).Serial();
         if (taken.contains(tag) || !AlertNotShown(tag))
             continue;
         taken.insert(tag);
         result.push_back({tag, visited.Temat()});
     }
+    FIndex->EarliestFound(earliest);
     return result;
 }
 
 int TAlertBook::Add(std::unique_ptr<TAlert> alert) {
     const int position = FList->Add(std::move(alert));
-    Announce();
+    Announce(TChange::Inserted, position);
     return position;
 }
 
 void TAlertBook::Insert(int position, std::unique_ptr<TAlert> alert) {
     FList->Insert(position, std::move(alert));
-    Announce();
+    Announce(TChange::Inserted, position);
 }
 
 void TAlertBook::Delete(int position) {
     FList->Delete(position);
-    Announce();
+    Announce(TChange::Removed, position);
 }
 
 void TAlertBook::Clear() {
     if (Count() == 0)
         return;
     FList->Clear();
-    Announce();
+    Announce(TChange::Reshaped);
 }
 
 bool TAlertBook::Edit(qint64 serial, TDateTime when, const QString& subject) {
@@ -157,7 +137,7 @@ bool TAlertBook::Edit(qint64 serial, TDateTime when, const QString& subject) {
     TAlert& alert = *FList->Alerts(*position);
     alert.SetAlarmDateTimie(when);
     alert.SetTemat(subject);
-    Announce(position);
+    Announce(TChange::Edited, *position);
     return true;
 }
 
@@ -195,7 +175,7 @@ std::optional<int> TAlertBook::TimeShiftMinutes(int AButtonIndex) {
 void TAlertBook::Shift(int position, int minutes) {
     TAlert& alert = *FList->Alerts(position);
     alert.SetAlarmDateTimie(ShiftMinutes(alert.AlarmDateTimie(), minutes));
-    Announce(position);
+    Announce(TChange::Edited, position);
 }
 
 void TAlertBook::LoadFromFile(const QString& path) {
@@ -236,9 +216,23 @@ void TAlertBook::Refresh() const {
     FDataSource->RefreshClock();
 }
 
-void TAlertBook::Announce(std::optional<int> editedPosition) {
-    FDataSource->DataChanged();
-    if (editedPosition)
-        Q_EMIT AlertEdited(*editedPosition);
+void TAlertBook::Announce(TChange change, int position) {
+    // The grid is told exactly what changed, at a cost that does not grow with the list.
+    switch (change) {
+    case TChange::Edited:
+        FIndex->AlarmSet(Alert(position).AlarmDateTimie());
+        FDataSource->RowEdited(position);
+        Q_EMIT AlertEdited(position);
+        break;
+    case TChange::Inserted:
+        FDataSource->RowInserted(position);
+        break;
+    case TChange::Removed:
+        FDataSource->RowRemoved(position);
+        break;
+    case TChange::Reshaped:
+        FDataSource->DataChanged();
+        break;
+    }
     Q_EMIT Changed();
 }

@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+class TAlertIndex;
+
 class TAlertBook : public QObject {
     Q_OBJECT
 public:
@@ -103,10 +105,14 @@ Q_SIGNALS:
     void AlertEdited(int position);
 
 private:
+    // What a change did to the list, for the grid and the lookups.
+    enum class TChange { Edited, Inserted, Removed, Reshaped };
     void Shift(int position, int minutes);
-    void Announce(std::optional<int> editedPosition = std::nullopt);
+    void Announce(TChange change, int position = -1);
 
     std::unique_ptr<TAlertList> FList;
+    // Lookups by ID and serial and the earliest alarm time, kept beside the list.
+    std::unique_ptr<TAlertIndex> FIndex;
     // Declared after the list, so released before it.
     std::unique_ptr<TAlertDataSource> FDataSource;
 };

@@ -87,6 +87,54 @@ void TAlertDataSource::RefreshClock() {
     NoteNextDue();
 }
 
+bool TAlertDataSource::Matches(int row, int position) const {
+    return row >= 0 && static_cast<size_t>(row) < FSeen.size() && position >= 0 &&
+           position < FEmails.Count() &&
+           FSeen[static_cast<size_t>(row)].serial == FEmails.GetAlert(position)->Serial();
+}
+
+void TAlertDataSource::RowEdited(int row) {
+    if (static_cast<int>(FSeen.size()) != FEmails.Count() || !Matches(row, row)) {
+        DataChanged();
+        return;
+    }
+    RefreshClock();
+    CompareRows(row, row + 1);
+    // The row's new alarm time may be the next to fall due.
+    const TSeenRow& seen = FSeen[static_cast<size_t>(row)];
+    if (!seen.overdue && seen.alarm < FNextDue)
+        FNextDue = seen.alarm;
+}
+
+void TAlertDataSource::RowInserted(int row) {
+    const int count = FEmails.Count();
+    if (static_cast<int>(FSeen.size()) + 1 != count || row < 0 || row >= count ||
+        (row + 1 < count && !Matches(row, row + 1))) {
+        DataChanged();
+        return;
+    }
+    RefreshClock();
+    beginInsertRows(QModelIndex(), row, row);
+    FSeen.insert(FSeen.begin() + row, Note(row));
+    endInsertRows();
+    const TSeenRow& seen = FSeen[static_cast<size_t>(row)];
+    if (!seen.overdue && seen.alarm < FNextDue)
+        FNextDue = seen.alarm;
+}
+
+void TAlertDataSource::RowRemoved(int row) {
+    const int count = FEmails.Count();
+    if (static_cast<int>(FSeen.size()) != count + 1 || row < 0 || row > count ||
+        (row < count && !Matches(row + 1, row))) {
+        DataChanged();
+        return;
+    }
+    RefreshClock();
+    beginRemoveRows(QModelIndex(), row, row);
+    FSeen.erase(FSeen.begin() + row);
+    endRemoveRows();
+}
+
 int TAlertDataSource::AppendRecord() {
     const int position = FEmails.Add(std::make_unique<TAlert>(FEmails.NextID()));
     DataChanged();
@@ -140,6 +188,8 @@ void TAlertDataSource::SetValue(int ARecordHandle, int AItemHandle, const QVaria
     default:
         break;
     }
+    // Lookups kept beside the list (by ID, by alarm time) must not trust what they made before.
+    FEmails.Touch();
     FModified = true;
 }
 
@@ -225,6 +275,13 @@ void TAlertDataSource::CompareRows(int from, int to, bool readList) {
         }
     }
     flush(to);
+}
+
+QModelIndex TAlertDataSource::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || static_cast<size_t>(row) >= FSeen.size() || column < 0 ||
+        column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
 }
 
 int TAlertDataSource::rowCount(const QModelIndex& parent) const {

@@ -42,6 +42,13 @@ public:
     // The grid learns what changed in the list since the last refresh. It also reads the
     // current time once: rows are overdue against that instant until the next refresh.
     void DataChanged();
+    // Row-precise refreshes for a caller that knows what it changed, each right after that one
+    // change: the alert at the row changed in place, an alert was inserted at the row, the alert
+    // at the row was deleted. Each costs in proportion to the row, not to the list, and does
+    // what DataChanged does should the grid's note of the rows not match the list there.
+    void RowEdited(int row);
+    void RowInserted(int row);
+    void RowRemoved(int row);
     // A refresh for a caller through which every change of the list has gone, each followed by
     // DataChanged (so the rows need no comparing): only the overdue colours follow the clock.
     // It costs nothing while no alert has fallen due since the last refresh.
@@ -50,6 +57,10 @@ public:
     TDateTime RefreshInstant() const { return FRefreshInstant; }
 
     // QAbstractTableModel
+    // A sort asks for two indexes at each of its million comparisons: made here without the
+    // base class's virtual row and column counts.
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -74,6 +85,9 @@ private:
     void CompareRows(int from, int to, bool readList = true);
     // Finds the earliest alarm time among the rows not yet overdue.
     void NoteNextDue();
+    // Whether the note of the row still names the alert now at position (another position in
+    // the list, when rows were added or removed since).
+    bool Matches(int row, int position) const;
 
     TAlertList& FEmails;
     bool FModified = false;

@@ -42,6 +42,7 @@ TAlert* TAlertList::GetAlert(int AIndex) const {
 int TAlertList::Add(std::unique_ptr<TAlert>&& AAlert) {
     FList.push_back(std::move(AAlert));
     ++FNextID;
+    ++FRevision;
     return Count() - 1;
 }
 
@@ -49,15 +50,18 @@ void TAlertList::Insert(int AIndex, std::unique_ptr<TAlert>&& AAlert) {
     CheckIndex(AIndex, Count());
     FList.insert(FList.begin() + AIndex, std::move(AAlert));
     ++FNextID;
+    ++FRevision;
 }
 
 void TAlertList::Delete(int AIndex) {
     CheckIndex(AIndex, Count() - 1);
     FList.erase(FList.begin() + AIndex);
+    ++FRevision;
 }
 
 void TAlertList::Clear() {
     FList.clear();
+    ++FRevision;
 }
 
 int IndexOfAlertID(const TAlertList& list, int ID) {

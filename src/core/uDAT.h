@@ -53,6 +53,11 @@ public:
     TAlertList& operator=(const TAlertList&) = delete;
 
     int Count() const { return static_cast<int>(FList.size()); }
+    // Moves on every change of the list's shape (an alert added, inserted, deleted, the list
+    // cleared) and on Touch: lookups kept beside the list are valid while it stands still.
+    quint64 Revision() const { return FRevision; }
+    // For a change made to an alert in place that such lookups must see (another ID, say).
+    void Touch() { ++FRevision; }
     int NextID() const { return FNextID; }
     void SetNextID(int value) { FNextID = value; }
     TAlert* GetAlert(int AIndex) const;
@@ -80,6 +85,7 @@ private:
 
     std::vector<std::unique_ptr<TAlert>> FList;
     int FNextID = 1;
+    quint64 FRevision = 0;
     // The absolute path of a file whose load was not clean (it stopped, or the text read is not
     // all the file held); its first replacement keeps it as a backup.
     QString FUncleanFile;

@@ -11,13 +11,13 @@
 #include "gui/WindowPlacement.h"
 #include "gui/widgets/AlertWindowManager.h"
 
+#include "gui/widgets/GridSorting.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTimer>
 

@@ -28,7 +28,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QModelIndex;
-class QSortFilterProxyModel;
+class TGridSorting;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTableView;
@@ -175,7 +175,7 @@ private:
     QWidget* cxTabSheet4 = nullptr;
     QWidget* cxTabSheet3 = nullptr;
     QTableView* cxAlarmView = nullptr;
-    QSortFilterProxyModel* cxAlarmViewSorting = nullptr;
+    TGridSorting* cxAlarmViewSorting = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* HTMLabel2 = nullptr;
     QCheckBox* cbxAutostart = nullptr;

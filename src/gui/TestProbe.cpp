@@ -5,13 +5,13 @@
 #include "gui/widgets/AlertPopup.h"
 #include "gui/widgets/AlertWindowManager.h"
 
+#include "gui/widgets/GridSorting.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QSortFilterProxyModel>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>

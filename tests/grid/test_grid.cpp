@@ -420,6 +420,103 @@ private Q_SLOTS:
         }
     }
 
+    // The sorting layer keeps its rows in order through every kind of change, each row moved,
+    // put or taken where it belongs; rows of equal time keep the order they had, also when the
+    // order is turned round; the focused row (a persistent index) stays on its alert; and while
+    // the order is held, changed rows keep their places until it is let go. Qt's model checks
+    // watch every step, and after each the order is the one a plain stable sort of the
+    // previous order gives.
+    void sortingFollowsEveryChange() {
+        ListFixture f({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s});
+        // Two pairs of equal times.
+        f.list.Alerts(3)->SetAlarmDateTimie(45356.5);
+        f.list.Alerts(4)->SetAlarmDateTimie(45357.5);
+        f.source.DataChanged();
+        TGridSorting sorting;
+        sorting.setSourceModel(&f.source);
+        QAbstractItemModelTester tester(&sorting,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto subjects = [&] {
+            QString order;
+            for (int row = 0; row < sorting.rowCount(); ++row)
+                order += sorting.index(row, TAlertDataSource::ColumnSubject).data().toString();
+            return order;
+        };
+        // The view's order after a stable sort of the order it had, by time.
+        const auto sorted = [&](Qt::SortOrder order) {
+            QList<int> rows;
+            for (int row = 0; row < sorting.rowCount(); ++row)
+                rows << sorting.mapToSource(sorting.index(row, 0)).row();
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                const double x = f.list.Alerts(a)->AlarmDateTimie();
+                const double y = f.list.Alerts(b)->AlarmDateTimie();
+                return order == Qt::AscendingOrder ? x < y : y < x;
+            });
+            QString text;
+            for (const int row : rows)
+                text += f.list.Alerts(row)->Temat();
+            return text;
+        };
+        const auto sortBy = [&](Qt::SortOrder order) {
+            const QString expected = sorted(order);
+            sorting.sort(TAlertDataSource::ColumnAlarmTime, order);
+            QCOMPARE(subjects(), expected);
+        };
+        const auto shift = [&](const QString& subject, double days) {
+            for (int i = 0; i < f.list.Count(); ++i)
+                if (f.list.Alerts(i)->Temat() == subject)
+                    f.list.Alerts(i)->SetAlarmDateTimie(f.list.Alerts(i)->AlarmDateTimie() + days);
+            f.source.DataChanged();
+        };
+        sortBy(Qt::AscendingOrder);
+        QCOMPARE(subjects(), u"adbecf"_s);
+        sortBy(Qt::DescendingOrder);
+        QCOMPARE(subjects(), u"fcbead"_s);
+        sortBy(Qt::AscendingOrder);
+        QCOMPARE(subjects(), u"adbecf"_s);
+
+        const QPersistentModelIndex focused = sorting.index(3, TAlertDataSource::ColumnSubject);
+        QCOMPARE(focused.data().toString(), u"e"_s);
+        shift(u"e"_s, -2); // before a and d
+        QCOMPARE(subjects(), u"eadbcf"_s);
+        shift(u"a"_s, 10); // last
+        QCOMPARE(subjects(), u"edbcfa"_s);
+        QCOMPARE(focused.data().toString(), u"e"_s);
+
+        auto alert = std::make_unique<TAlert>(f.list.NextID());
+        alert->SetTemat(u"g"_s);
+        alert->SetAlarmDateTimie(45357.5); // equal to b: after it
+        f.list.Insert(1, std::move(alert));
+        f.source.DataChanged();
+        QCOMPARE(subjects(), u"edbgcfa"_s);
+        f.list.Delete(f.list.Count() - 1); // f
+        f.source.DataChanged();
+        QCOMPARE(subjects(), u"edbgca"_s);
+        QCOMPARE(focused.data().toString(), u"e"_s);
+
+        // Held: a change leaves the rows where they are; let go, they take their places.
+        sorting.setDynamicSortFilter(false);
+        shift(u"d"_s, 20);
+        QCOMPARE(subjects(), u"edbgca"_s);
+        sorting.setDynamicSortFilter(true);
+        QCOMPARE(subjects(), u"ebgcad"_s);
+        sortBy(Qt::DescendingOrder);
+        QCOMPARE(subjects(), u"dacbge"_s);
+
+        // Many rows at once are put in order too; no column puts back the list's own order.
+        for (int i = 0; i < 20; ++i) {
+            auto many = std::make_unique<TAlert>(f.list.NextID());
+            many->SetTemat(u"m"_s);
+            many->SetAlarmDateTimie(45000.0 + i);
+            f.list.Add(std::move(many));
+        }
+        f.source.DataChanged();
+        QCOMPARE(subjects(), u"dacbge"_s + QString(20, u'm'));
+        sorting.sort(-1);
+        QCOMPARE(subjects(), u"agbcde"_s + QString(20, u'm'));
+        QCOMPARE(focused.data().toString(), u"e"_s);
+    }
+
     // The alarm time shows hours and minutes in the user's own format, never the date or seconds.
     void alarmTimeShowsHoursAndMinutes_data() {
         QTest::addColumn<QString>("locale");

@@ -283,6 +283,39 @@ private Q_SLOTS:
         QCOMPARE(w.grid->rowHeight(1000), oneLine);
     }
 
+    // Rows measured before a sort keep their heights in their new places without being measured
+    // again, and a row whose text changes after the sort is measured again in its new place.
+    void sortMovesEachRowsHeightWithIt() {
+        Window w;
+        for (int i = 0; i < 6; ++i)
+            w.Add(i % 2 ? u"short %1"_s.arg(i) : u"%1 %2"_s.arg(LongSubject).arg(i), Now + i);
+        w.Show({600, 500});
+        w.Paint();
+        const int oneLine = w.grid->verticalHeader()->defaultSectionSize();
+        const auto heightsFit = [&] {
+            for (int row = 0; row < 6; ++row) {
+                const bool tall = !w.grid->model()
+                                       ->index(row, TAlertDataSource::ColumnSubject)
+                                       .data()
+                                       .toString()
+                                       .startsWith(u"short"_s);
+                if (tall != (w.grid->rowHeight(row) > oneLine))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(heightsFit());
+        w.grid->sortByColumn(TAlertDataSource::ColumnAlarmTime, Qt::DescendingOrder);
+        w.Paint();
+        QCOMPARE(w.RowOf(u"short 5"_s), 0);
+        QVERIFY(heightsFit());
+        TAlertBook& book = *UI(*w.form).Book();
+        book.Edit(book.Alert(5).Serial(), Now + 5, u"%1 5"_s.arg(LongSubject));
+        w.Paint();
+        QCOMPARE(w.RowOf(u"%1 5"_s.arg(LongSubject)), 0);
+        QVERIFY(w.grid->rowHeight(0) > oneLine);
+    }
+
     // In a grid sorted by time, a time-shift click leaves the rows where they are while the
     // pointer stays on the row's buttons, so a second click lands on the same alert; once the
     // pointer has left them, the rows take their sorted places.

@@ -52,6 +52,45 @@ void WriteDataFile(const QString& path, const QStringList& subjects) {
     list.SaveToFile(path);
 }
 
+// What the lookups and the due check must answer, found by walking the list as it is now.
+QStringList Disagreements(const TAlertBook& book, TDateTime now) {
+    QStringList wrong;
+    const TAlertDataSource& grid = book.DataSource();
+    if (grid.rowCount() != book.Count())
+        wrong << QStringLiteral("the grid has %1 rows for %2 alerts")
+                     .arg(grid.rowCount())
+                     .arg(book.Count());
+    QStringList due;
+    QList<qint64> tags;
+    for (int i = 0; i < book.Count(); ++i) {
+        const TAlert& alert = book.Alert(i);
+        int last = i;
+        for (int j = i + 1; j < book.Count(); ++j)
+            if (book.Alert(j).ID() == alert.ID())
+                last = j;
+        if (book.PositionOfID(alert.ID()) != std::optional<int>(last))
+            wrong << QStringLiteral("ID %1 not found at %2").arg(alert.ID()).arg(last);
+        if (book.PositionOfSerial(alert.Serial()) != std::optional<int>(i))
+            wrong << QStringLiteral("serial of %1 not found at %2").arg(alert.Temat()).arg(i);
+        const qint64 tag = book.Alert(last).Serial();
+        if (now > alert.AlarmDateTimie() && !tags.contains(tag)) {
+            tags << tag;
+            due << QStringLiteral("%1@%2").arg(alert.Temat()).arg(last);
+        }
+        if (i < grid.rowCount() &&
+            (grid.index(i, TAlertDataSource::ColumnID).data().toInt() != alert.ID() ||
+             grid.index(i, TAlertDataSource::ColumnAlarmTime)
+                     .data(TAlertDataSource::SortRole)
+                     .toDouble() != alert.AlarmDateTimie() ||
+             grid.index(i, TAlertDataSource::ColumnSubject).data().toString() != alert.Temat()))
+            wrong << QStringLiteral("the grid's row %1 is not %2").arg(i).arg(alert.Temat());
+    }
+    if (NeedingWindows(book, now) != due)
+        wrong << QStringLiteral("due %1, expected %2")
+                     .arg(NeedingWindows(book, now).join(u','), due.join(u','));
+    return wrong;
+}
+
 // Counts what the book announces, and checks that the grid already sees the change then.
 struct Listener {
     explicit Listener(TAlertBook& book) : FBook(book) {
@@ -298,6 +337,89 @@ private Q_SLOTS:
         WriteDataFile(dir.filePath(QStringLiteral("file")), {});
         QVERIFY_THROWS_EXCEPTION(EFCreateError,
                                  book.SaveToFile(dir.filePath(QStringLiteral("file/alert.data"))));
+    }
+
+    // The lookups by ID and serial, the due check and the grid's rows are kept beside the list
+    // and answer without walking it; after every kind of change, each asked in between so that
+    // nothing is made afresh by chance, they answer what a walk over the list answers.
+    void lookupsAndTheDueCheckFollowEveryChange() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alert.data"));
+        WriteDataFile(path, {QStringLiteral("loaded")});
+        TAlertBook book;
+        for (int id = 1; id <= 5; ++id)
+            AddTo(book, id, Now + id, QStringLiteral("a%1").arg(id));
+        const std::vector<std::pair<const char*, BookChange>> steps{
+            {"nothing changed",
+             [](TAlertBook&) {
+             }},
+            {"the earliest shifted into the past",
+             [](TAlertBook& b) {
+                 QVERIFY(b.TimeShift(1, -2 * 24 * 60));
+             }},
+            {"and edited back",
+             [](TAlertBook& b) {
+                 QVERIFY(b.Edit(b.Alert(0).Serial(), Now + 1, QStringLiteral("a1")));
+             }},
+            {"a time set through the grid's data",
+             [](TAlertBook& b) {
+                 b.DataSource().SetValue(1, TAlertDataSource::ColumnAlarmTime, Now - 3);
+                 b.DataSource().DataChanged();
+             }},
+            {"a later one shifted into the past",
+             [](TAlertBook& b) {
+                 QVERIFY(b.TimeShift(4, -5 * 24 * 60));
+             }},
+            {"postponed",
+             [](TAlertBook& b) {
+                 QVERIFY(b.Postpone(b.Alert(3).Serial()));
+             }},
+            {"a due alert inserted first",
+             [](TAlertBook& b) {
+                 auto alert = std::make_unique<TAlert>(3);
+                 alert->SetAlarmDateTimie(Now - 1);
+                 alert->SetTemat(QStringLiteral("i3"));
+                 b.Insert(0, std::move(alert));
+             }},
+            {"one deleted in the middle",
+             [](TAlertBook& b) {
+                 b.Delete(2);
+             }},
+            {"the due one deleted",
+             [](TAlertBook& b) {
+                 b.Delete(0);
+             }},
+            {"a due one added",
+             [](TAlertBook& b) {
+                 AddTo(b, 4, Now - 2, QStringLiteral("d4"));
+             }},
+            {"shown alert deleted",
+             [](TAlertBook& b) {
+                 QVERIFY(b.DeleteShown(b.Alert(1).Serial()));
+             }},
+            {"an ID changed through the grid's data",
+             [](TAlertBook& b) {
+                 b.DataSource().SetValue(0, TAlertDataSource::ColumnID, 4);
+                 b.DataSource().DataChanged();
+             }},
+            {"cleared and one added",
+             [](TAlertBook& b) {
+                 b.Clear();
+                 AddTo(b, 7, Now - 1, QStringLiteral("c7"));
+             }},
+            {"loaded",
+             [&path](TAlertBook& b) {
+                 b.LoadFromFile(path);
+             }},
+        };
+        for (const auto& [name, change] : steps) {
+            change(book);
+            if (QTest::currentTestFailed())
+                QFAIL(name);
+            const QStringList wrong = Disagreements(book, Now);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after \"%1\": %2")
+                                                     .arg(QLatin1String(name), wrong.join(u"; "))));
+        }
     }
 
     // Changed() comes once for every change of the list's content, after the grid has been told,

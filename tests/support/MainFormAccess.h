@@ -5,6 +5,7 @@
 
 #include "gui/AutoSave.h"
 #include "gui/MainFrm.h"
+#include "gui/widgets/GridSorting.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -33,7 +34,7 @@ struct TMainFormTestAccess {
 
     // ---- what the person sees and uses
     QTableView* cxAlarmView() const { return F.cxAlarmView; }
-    QSortFilterProxyModel* cxAlarmViewSorting() const { return F.cxAlarmViewSorting; }
+    TGridSorting* cxAlarmViewSorting() const { return F.cxAlarmViewSorting; }
     TAlertWindowManager* AlertWndManager() const { return F.AlertWndManager; }
     QCheckBox* cbxAutostart() const { return F.cbxAutostart; }
     QTimer* Timer1() const { return F.Timer1; }

@@ -1,7 +1,9 @@
 #include "gui/widgets/GridView.h"
 
 #include "gui/widgets/GridDelegate.h"
+#include "gui/widgets/GridRowMeasures.h"
 
+#include "gui/widgets/GridSorting.h"
 #include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
@@ -11,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 
 namespace {
 constexpr int IndicatorWidth = 12;
@@ -50,7 +51,7 @@ void TRowIndicator::paintSection(QPainter* painter, const QRect& rect, int logic
     painter->restore();
 }
 
-TGridView::TGridView(QWidget* parent) : QTableView(parent) {
+TGridView::TGridView(QWidget* parent) : QTableView(parent), FMeasures(new TGridRowMeasures(this)) {
     setVerticalHeader(new TRowIndicator(this));
     setItemDelegate(new TGridDelegate(this));
     setShowGrid(false);
@@ -245,8 +246,7 @@ int TGridView::OneLineHeight() const {
 }
 
 void TGridView::ForgetRowHeights() {
-    const int rows = model() ? model()->rowCount() : 0;
-    FMeasured.assign(static_cast<size_t>(rows), 0);
+    FMeasures->ForgetAll();
     const int oneLine = OneLineHeight();
     if (verticalHeader()->defaultSectionSize() != oneLine)
         verticalHeader()->setDefaultSectionSize(oneLine);
@@ -257,8 +257,6 @@ void TGridView::MeasureVisibleRows() {
     if (!model() || FMeasuring)
         return;
     const int rows = model()->rowCount();
-    if (FMeasured.size() != static_cast<size_t>(rows))
-        FMeasured.resize(static_cast<size_t>(rows), 0);
     int row = rowAt(0);
     if (row < 0)
         return;
@@ -271,8 +269,8 @@ void TGridView::MeasureVisibleRows() {
     for (; row < rows && y < bottom; ++row) {
         if (isRowHidden(row))
             continue;
-        if (!FMeasured[static_cast<size_t>(row)]) {
-            FMeasured[static_cast<size_t>(row)] = 1;
+        if (!FMeasures->Measured(row)) {
+            FMeasures->SetMeasured(row);
             const int height = sizeHintForRow(row);
             if (height > 0 && header->sectionSize(row) != height)
                 header->resizeSection(row, height);
@@ -308,7 +306,7 @@ bool TGridView::viewportEvent(QEvent* event) {
 }
 
 void TGridView::HoldOrderWhilePointerIn(const QModelIndex& cell) {
-    auto* sorting = qobject_cast<QSortFilterProxyModel*>(model());
+    auto* sorting = qobject_cast<TGridSorting*>(model());
     if (!sorting || !cell.isValid())
         return;
     FHeldCell = cell;
@@ -322,7 +320,7 @@ void TGridView::ReleaseHeldOrder() {
     FHolding = false;
     FHeldCell = QPersistentModelIndex();
     // Turning the sorting back on sorts the rows again at once.
-    if (auto* sorting = qobject_cast<QSortFilterProxyModel*>(model()))
+    if (auto* sorting = qobject_cast<TGridSorting*>(model()))
         sorting->setDynamicSortFilter(true);
 }
 
@@ -421,9 +419,7 @@ void TGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& botto
         roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
     if (!text || !topLeft.isValid())
         return;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-        if (row >= 0 && static_cast<size_t>(row) < FMeasured.size())
-            FMeasured[static_cast<size_t>(row)] = 0;
+    FMeasures->Forget(topLeft.row(), bottomRight.row());
     // Rows on screen are measured again at once; a new height repaints what it moves, and the
     // base class has repainted the changed cells.
     MeasureVisibleRows();
@@ -446,36 +442,18 @@ void TGridView::setModel(QAbstractItemModel* newModel) {
         disconnect(model(), nullptr, this, nullptr);
     ReleaseHeldOrder();
     QTableView::setModel(newModel);
+    // Which rows are measured is noted by the data's rows, which a sort does not move.
+    FMeasures->SetViewModel(newModel);
     // Connected after the view, the headers and the selection model connected theirs, so these
     // run once all of them have taken the change in.
     if (!newModel)
         return;
     connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, &TGridView::BeforeReset);
     connect(newModel, &QAbstractItemModel::modelReset, this, &TGridView::AfterReset);
-    connect(newModel, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (parent.isValid())
-                    return;
-                const size_t at =
-                    std::min(static_cast<size_t>(std::max(first, 0)), FMeasured.size());
-                FMeasured.insert(FMeasured.begin() + static_cast<std::ptrdiff_t>(at),
-                                 static_cast<size_t>(last - first + 1), 0);
-            });
-    connect(newModel, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (parent.isValid())
-                    return;
-                const auto from = static_cast<size_t>(std::max(first, 0));
-                const auto to = std::min(static_cast<size_t>(last) + 1, FMeasured.size());
-                if (from < to)
-                    FMeasured.erase(FMeasured.begin() + static_cast<std::ptrdiff_t>(from),
-                                    FMeasured.begin() + static_cast<std::ptrdiff_t>(to));
-                AfterRowsRemoved();
-            });
-    // A sort moves rows: the header keeps the heights measured so far with their rows, and the
-    // rows that come into view are measured when painted.
-    connect(newModel, &QAbstractItemModel::layoutChanged, this,
-            [this] { FMeasured.assign(static_cast<size_t>(model()->rowCount()), 0); });
+    connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            AfterRowsRemoved();
+    });
     ForgetRowHeights();
 }
 

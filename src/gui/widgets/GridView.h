@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <vector>
 
+class TGridRowMeasures;
+
 // The vertical header as a row indicator: no numbers, a small arrow at the focused row.
 class TRowIndicator : public QHeaderView {
     Q_OBJECT
@@ -94,8 +96,8 @@ private:
     QSet<int> FHiddenColumns;
     int FKeyColumn = 0;
     int FTimeColumn = -1;
-    // Whether each view row's height has been measured since its data last changed.
-    std::vector<char> FMeasured;
+    // Which rows' heights have been measured since their data last changed.
+    TGridRowMeasures* FMeasures;
     bool FMeasuring = false;
     // The cell whose buttons were pressed; rows keep their order until the pointer leaves it.
     QPersistentModelIndex FHeldCell;

@@ -61,20 +61,50 @@ void TTimeShiftDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (option.state.testFlag(QStyle::State_Selected))
         painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
 
-    const QColor face = option.palette.color(QPalette::Active, QPalette::Button);
-    const QColor border = option.palette.color(QPalette::Active, QPalette::Mid);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setFont(option.font);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     for (int i = 0; i < FCaptions.size(); ++i) {
-        const QRectF button = QRectF(ButtonRect(option.rect, i)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRect button = ButtonRect(option.rect, i);
+        if (button.isEmpty())
+            continue;
         const bool sunken = FPressedCell == index && FPressedButton == i;
-        painter->setPen(border);
-        painter->setBrush(sunken ? face.darker(115) : face.lighter(103));
-        painter->drawRoundedRect(button, 2.5, 2.5);
-        painter->setPen(option.palette.color(QPalette::Active, QPalette::ButtonText));
-        painter->drawText(button, Qt::AlignCenter | Qt::TextSingleLine, FCaptions[i]);
+        painter->drawPixmap(button.topLeft(), ButtonImage(option, button.size(), ratio, i, sunken));
     }
     painter->restore();
+}
+
+const QPixmap& TTimeShiftDelegate::ButtonImage(const QStyleOptionViewItem& option, QSize size,
+                                               qreal pixelRatio, int caption, bool sunken) const {
+    const TLook look{option.palette.color(QPalette::Active, QPalette::Button),
+                     option.palette.color(QPalette::Active, QPalette::Mid),
+                     option.palette.color(QPalette::Active, QPalette::ButtonText), option.font,
+                     pixelRatio};
+    // A new look, or more sizes than rows of one look ever need (a window being resized):
+    // the images start afresh.
+    constexpr size_t MostImages = 64;
+    if (!(look == FLook) || FImages.size() >= MostImages) {
+        FLook = look;
+        FImages.clear();
+    }
+    for (const TButtonImage& made : FImages)
+        if (made.size == size && made.caption == caption && made.sunken == sunken)
+            return made.image;
+
+    QPixmap image(size * pixelRatio);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(look.font);
+    const QRectF frame = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(look.border);
+    painter.setBrush(sunken ? look.face.darker(115) : look.face.lighter(103));
+    painter.drawRoundedRect(frame, 2.5, 2.5);
+    painter.setPen(look.text);
+    painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine,
+                     FCaptions[static_cast<qsizetype>(caption)]);
+    painter.end();
+    FImages.push_back({size, caption, sunken, std::move(image)});
+    return FImages.back().image;
 }
 
 QSize TTimeShiftDelegate::sizeHint(const QStyleOptionViewItem& option,

@@ -7,11 +7,19 @@
 // The buttons are painted here with plain fills and lines, not through the style: the style
 // renders each push button into a cached image keyed, among other things, by the palette it is
 // given, and painting thousands of cells that way made the cache grow for as long as the window
-// was shown. This way painting a cell allocates nothing that outlives it.
+// was shown. Each button is drawn once into a small image of its own (one per caption, size and
+// state, for the look of the moment) and copied into every row from there: drawing antialiased
+// rounded frames and text for four buttons in each row was most of the cost of repainting the
+// grid. The images are dropped whenever the look changes, so they never number more than a few
+// dozen.
 
+#include <QColor>
+#include <QFont>
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -45,6 +53,25 @@ protected:
 private:
     int ButtonAt(const QRect& cell, const QPoint& point) const;
     QFontMetrics Metrics() const;
+    // The image of one button as the option's look draws it, made on first use.
+    const QPixmap& ButtonImage(const QStyleOptionViewItem& option, QSize size, qreal pixelRatio,
+                               int caption, bool sunken) const;
+
+    // What a button's image depends on besides its caption, size and state.
+    struct TLook {
+        QColor face, border, text;
+        QFont font;
+        qreal pixelRatio = 0;
+        bool operator==(const TLook&) const = default;
+    };
+    struct TButtonImage {
+        QSize size;
+        int caption = 0;
+        bool sunken = false;
+        QPixmap image;
+    };
+    mutable TLook FLook;
+    mutable std::vector<TButtonImage> FImages;
 
     QStringList FCaptions;
     QAbstractItemView* FView;
