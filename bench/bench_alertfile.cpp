@@ -19,6 +19,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 constexpr int kAlerts = 100000;
@@ -128,6 +131,14 @@ BENCHMARK(BM_SaveBaseline_PlainOverwrite)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A fixed heap policy: blocks up to 32 MiB from the heap, which keeps its free memory. By
+    // default glibc raises the size from which it maps blocks of their own to the largest block
+    // freed so far, so every figure would depend on what ran before it (a save that once freed a
+    // 22 MB buffer made each later load some 20 ms faster, by sparing it fresh pages).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     const QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Data d;

@@ -1,5 +1,6 @@
 // The alert data file: one alert a line, "ID;date-time;subject", the date-time in the user's
 // regional formats, the text in the charset of the user's locale, every line ending in CR LF.
+#include "core/DataFileBytes.h"
 #include "core/Errors.h"
 #include "core/FileAccess.h"
 #include "core/RegionalFormat.h"
@@ -8,41 +9,9 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
-
-// The most characters WriteLine writes for an alert.
-qsizetype MaxLineLength(const TAlert& alert, const RegionalFormat& format) {
-    return 16 + format.MaxLength() + alert.Temat().size();
-}
-
-// Writes the alert's line, "ID;date-time;subject", optionally with its CR LF; returns its end.
-char16_t* WriteLine(char16_t* out, const TAlert& alert, const RegionalFormat& format,
-                    bool lineEnd) {
-    out = WriteNumber(out, alert.ID(), 1);
-    *out++ = u';';
-    out = format.Write(out, alert.AlarmDateTimie());
-    *out++ = u';';
-    // A line break inside a subject would split its alert over two lines, and a NUL would end
-    // the text for the reader: each is written as a space so that an alert stays one line.
-    const QString& subject = alert.Temat();
-    const auto* source = reinterpret_cast<const char16_t*>(subject.constData());
-    char16_t* const start = out;
-    out = std::copy(source, source + subject.size(), out);
-    bool control = false; // a character up to CR: rare, and cheap to look for
-    for (const char16_t* c = source; c != source + subject.size(); ++c)
-        control |= *c <= u'\r';
-    if (control)
-        std::replace_if(
-            start, out, [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; }, u' ');
-    if (lineEnd) {
-        *out++ = u'\r';
-        *out++ = u'\n';
-    }
-    return out;
-}
 
 // The 1-based line that the character at `position` (at most the text's size) stands in:
 // one more than the line breaks before it, which end lines as SplitLines ends them.
@@ -65,8 +34,8 @@ QString AbsolutePath(const QString& path) {
 
 void TAlert::AppendTo(QStringList& list) const {
     const RegionalFormat format = RegionalFormat::System();
-    std::vector<char16_t> buffer(static_cast<size_t>(MaxLineLength(*this, format)));
-    const char16_t* const end = WriteLine(buffer.data(), *this, format, false);
+    std::vector<char16_t> buffer(static_cast<size_t>(MaxDataLineLength(*this, format)));
+    const char16_t* const end = WriteDataLine(buffer.data(), *this, format, false);
     list.append(QStringView(buffer.data(), end - buffer.data()).toString());
 }
 
@@ -82,34 +51,7 @@ void TAlertList::SaveToFile(const QString& AFile) {
 }
 
 TAlertFileSave TAlertList::PrepareSave(const QString& AFile) {
-    const RegionalFormat format = RegionalFormat::System();
-    const TextCodec codec = TextCodec::System();
-    TextEncoder encoder(codec);
-    qsizetype length = 0;
-    for (const auto& alert : FList)
-        length += alert->Temat().size() + 64;
-    QByteArray bytes = codec.Mark();
-    bytes.reserve(bytes.size() + encoder.MaxBytes(length));
-    // Lines are gathered in a buffer of some thousand characters, encoded a buffer at a time.
-    std::vector<char16_t> buffer(size_t(1) << 16);
-    char16_t* out = buffer.data();
-    auto flush = [&] {
-        encoder.Append(bytes, QStringView(buffer.data(), out - buffer.data()));
-        out = buffer.data();
-    };
-    for (const auto& alert : FList) {
-        const auto longest = static_cast<size_t>(MaxLineLength(*alert, format));
-        if (static_cast<size_t>(out - buffer.data()) + longest > buffer.size()) {
-            flush();
-            if (longest > buffer.size()) {
-                buffer.resize(longest);
-                out = buffer.data();
-            }
-        }
-        out = WriteLine(out, *alert, format, true);
-    }
-    flush();
-
+    QByteArray bytes = DataFileBytes(FList, RegionalFormat::System(), TextCodec::System());
     TAlertFileSave save{AFile, std::move(bytes), false};
     const QString absolute = AbsolutePath(AFile);
     if (!FUncleanFile.isEmpty() && FUncleanFile == absolute) {

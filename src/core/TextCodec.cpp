@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
 
 namespace {
 // ASCII: what a locale without a known charset can surely hold.
@@ -25,6 +26,14 @@ QStringEncoder MakeEncoder(const TextCodec& codec) {
     return codec.IsUtf8()
                ? QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
                : QStringEncoder(codec.Charset().constData(), QStringConverter::Flag::Stateless);
+}
+
+// The same, made where it stays: a converter of a charset other than UTF that has been moved
+// no longer reports the characters it cannot write (Qt 6.4), and writes its own substitute.
+std::unique_ptr<QStringEncoder> NewEncoder(const TextCodec& codec) {
+    constexpr auto flags = QStringConverter::Flag::Stateless;
+    return codec.IsUtf8() ? std::make_unique<QStringEncoder>(QStringConverter::Utf8, flags)
+                          : std::make_unique<QStringEncoder>(codec.Charset().constData(), flags);
 }
 } // namespace
 
@@ -89,10 +98,10 @@ QByteArray TextCodec::Mark() const {
 }
 
 TextEncoder::TextEncoder(const TextCodec& codec)
-    : FCodec(codec), FEncoder(MakeEncoder(codec)), FValid(FEncoder.isValid()) {}
+    : FCodec(codec), FEncoder(NewEncoder(codec)), FValid(FEncoder->isValid()) {}
 
 qsizetype TextEncoder::MaxBytes(qsizetype length) const {
-    return FValid ? FEncoder.requiredSpace(length) : length;
+    return FValid ? FEncoder->requiredSpace(length) : length;
 }
 
 void TextEncoder::Append(QByteArray& out, QStringView text) {
@@ -101,15 +110,15 @@ void TextEncoder::Append(QByteArray& out, QStringView text) {
         return;
     }
     const qsizetype start = out.size();
-    out.resize(start + FEncoder.requiredSpace(text.size()));
-    char* const end = FEncoder.appendToBuffer(out.data() + start, text);
+    out.resize(start + FEncoder->requiredSpace(text.size()));
+    char* const end = FEncoder->appendToBuffer(out.data() + start, text);
     out.resize(end - out.constData());
-    if (FEncoder.hasError()) {
+    if (FEncoder->hasError()) {
         // Substitutes were written: this piece again, character by character, and a fresh
         // converter for the pieces after it.
         out.resize(start);
         out += FCodec.EncodeEachCharacter(text);
-        FEncoder = MakeEncoder(FCodec);
+        FEncoder = NewEncoder(FCodec);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 // The text of a file, and what of its bytes did not become text.
@@ -62,7 +63,8 @@ public:
 
 private:
     const TextCodec& FCodec;
-    QStringEncoder FEncoder;
+    std::unique_ptr<QStringEncoder> FEncoder; // never moved: see NewEncoder
+
     bool FValid;
 };
 

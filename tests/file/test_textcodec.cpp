@@ -40,6 +40,36 @@ private Q_SLOTS:
         QCOMPARE(TextCodec(charset).Encode(text), bytes);
     }
 
+    // Text appended piece by piece with one encoder comes out as the whole text encoded at
+    // once: a character the charset cannot hold is "?" in every piece, not only in the first.
+    void encodeInPieces_data() {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ISO-8859-2")
+            << QByteArray("ISO-8859-2") << QStringList{u"€a\r\n"_s, u"ż€\r\n"_s, u"b😀"_s}
+            << QByteArray("?a\r\n\xBF?\r\nb?");
+        QTest::newRow("ASCII") << QByteArray("ANSI_X3.4-1968") << QStringList{u"ż"_s, u"ż"_s}
+                               << QByteArray("??");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << QStringList{u"ż"_s, u"a"_s, u"ż"_s}
+                               << QByteArray("\xC5\xBC"
+                                             "a"
+                                             "\xC5\xBC");
+    }
+
+    void encodeInPieces() {
+        QFETCH(QByteArray, charset);
+        QFETCH(QStringList, pieces);
+        QFETCH(QByteArray, bytes);
+        const TextCodec codec(charset);
+        TextEncoder encoder(codec);
+        QByteArray out;
+        for (const QString& piece : pieces)
+            encoder.Append(out, piece);
+        QCOMPARE(out, bytes);
+        QCOMPARE(codec.Mark() + out, codec.Encode(pieces.join(QString())));
+    }
+
     void decode_data() {
         QTest::addColumn<QByteArray>("charset");
         QTest::addColumn<QByteArray>("bytes");
