@@ -216,22 +216,21 @@ void TGridSorting::ReadKeys() {
     FTexts.clear();
     const QAbstractItemModel* source = sourceModel();
     const int rows = source && FSortColumn >= 0 ? source->rowCount() : 0;
-    std::vector<QVariant> values;
-    values.reserve(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        values.push_back(source->index(row, FSortColumn).data(FSortRole));
-        FNumeric = FNumeric && IsNumber(values.back());
+    FNumbers.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows && FNumeric; ++row) {
+        const QVariant value = source->index(row, FSortColumn).data(FSortRole);
+        FNumeric = IsNumber(value);
+        FNumbers.push_back(value.toDouble());
     }
-    if (FNumeric) {
-        FNumbers.reserve(values.size());
-        for (const QVariant& value : values)
-            FNumbers.push_back(value.toDouble());
+    if (FNumeric)
         return;
-    }
+    // A value that is not a number: the column sorts as text.
+    FNumbers.clear();
     const QCollator collator = TextOrder();
-    FTexts.reserve(values.size());
-    for (const QVariant& value : values)
-        FTexts.push_back(collator.sortKey(value.toString()));
+    FTexts.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        FTexts.push_back(
+            collator.sortKey(source->index(row, FSortColumn).data(FSortRole).toString()));
 }
 
 bool TGridSorting::ReadKeys(int first, int last) {
@@ -259,7 +258,21 @@ bool TGridSorting::ReadKeys(int first, int last) {
 void TGridSorting::SortAll() {
     ReadKeys();
     std::vector<int> order = FToSource;
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return Before(a, b); });
+    if (FNumeric) {
+        // Numbers are sorted beside their rows, where the sort reads them one after another.
+        std::vector<std::pair<double, int>> keyed;
+        keyed.reserve(order.size());
+        for (const int row : order)
+            keyed.emplace_back(FNumbers[static_cast<size_t>(row)], row);
+        const bool ascending = FOrder == Qt::AscendingOrder;
+        std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+            return ascending ? a.first < b.first : b.first < a.first;
+        });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            order[i] = keyed[i].second;
+    } else {
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return Before(a, b); });
+    }
     Reorder(std::move(order));
     FSorted = true;
 }
