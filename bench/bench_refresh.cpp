@@ -4,36 +4,21 @@
 // the minimal Qt program's view in a shown window over the same alerts, told that every row
 // changed, with its repaint.
 
-#include "MainFormAccess.h"
 #include "MinimalModel.h"
+#include "ShownMainWindow.h"
 #include "core/Clock.h"
-#include "gui/MainFrm.h"
-#include "gui/widgets/AlertWindowManager.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr TDateTime Now = 45356.5;
-
-class SilentSound final : public platform::Sound {
-public:
-    void PlayExclamation() override {}
-};
-
-class NoAutostart final : public platform::AutostartStore {
-public:
-    QString Read() override { return {}; }
-    void Write(const QString&) override {}
-    void Remove() override {}
-};
+using bench::Now;
+using bench::Settle;
 
 // Subjects of 24 to 70 characters, one in seven long enough to wrap.
 QString Subject(int i) {
@@ -47,35 +32,17 @@ QString Subject(int i) {
     return text.left(length).trimmed();
 }
 
-void Settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // The main window shown over count alerts, none due.
-struct Form {
-    explicit Form(int count) {
-        TMainForm::Services services;
-        services.sound = std::make_unique<SilentSound>();
-        services.autostart = std::make_unique<NoAutostart>();
-        services.appDir = dir.path() + u'/';
-        form = std::make_unique<TMainForm>(std::move(services));
-        UI(*form).Timer1()->stop();
-        // Filled as a load fills it: all alerts first, then one refresh.
-        TAlertList& list = UI(*form).ListBehindTheGrid();
-        for (int i = 0; i < count; ++i) {
-            auto alert = std::make_unique<TAlert>(i + 1);
-            alert->SetTemat(Subject(i));
-            alert->SetAlarmDateTimie(Now + 1.0 + i / 1440.0);
-            list.Add(std::move(alert));
-        }
-        UI(*form).AlertDataSource()->DataChanged();
-        form->resize(800, 600);
-        form->show();
-        Settle();
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<TMainForm> form;
+struct Form : bench::ShownMainWindow {
+    explicit Form(int count)
+        : ShownMainWindow([count](TAlertList& list) {
+              for (int i = 0; i < count; ++i) {
+                  auto alert = std::make_unique<TAlert>(i + 1);
+                  alert->SetTemat(Subject(i));
+                  alert->SetAlarmDateTimie(Now + 1.0 + i / 1440.0);
+                  list.Add(std::move(alert));
+              }
+          }) {}
 };
 
 // The minimal program's window over the same alerts.

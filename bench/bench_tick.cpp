@@ -3,68 +3,33 @@
 // ticks run with the main window shown over subjects of every length and include the repaint
 // that follows them: that is what the user waits for.
 
-#include "MainFormAccess.h"
+#include "ShownMainWindow.h"
 #include "core/Clock.h"
-#include "gui/MainFrm.h"
-#include "gui/widgets/AlertWindowManager.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr TDateTime Now = 45356.5;
-
-class SilentSound final : public platform::Sound {
-public:
-    void PlayExclamation() override {}
-};
-
-class NoAutostart final : public platform::AutostartStore {
-public:
-    QString Read() override { return {}; }
-    void Write(const QString&) override {}
-    void Remove() override {}
-};
+using bench::Now;
+using bench::Settle;
 
 // A main window over an empty folder holding count alerts, all due or none.
-struct Form {
-    Form(int count, bool due) {
-        TMainForm::Services services;
-        services.sound = std::make_unique<SilentSound>();
-        services.autostart = std::make_unique<NoAutostart>();
-        services.appDir = dir.path() + u'/';
-        form = std::make_unique<TMainForm>(std::move(services));
-        UI(*form).Timer1()->stop();
-        // Filled as a load fills it: all alerts first, then one refresh.
-        TAlertList& list = UI(*form).ListBehindTheGrid();
-        for (int i = 0; i < count; ++i) {
-            auto alert = std::make_unique<TAlert>(i + 1);
-            // one subject in seven long enough to wrap
-            alert->SetTemat(i % 7 == 0 ? QStringLiteral("alert %1: renew the passport at the town "
-                                                        "hall, take two photos, the old passport "
-                                                        "and the form filled in at home")
-                                             .arg(i)
-                                       : QStringLiteral("alert %1").arg(i));
-            alert->SetAlarmDateTimie(due ? Now - 1.0 + i / 1e7 : Now + 1.0 + i / 1e7);
-            list.Add(std::move(alert));
-        }
-        UI(*form).AlertDataSource()->DataChanged();
-        form->resize(800, 600);
-        form->show();
-        Settle();
-    }
-    static void Settle() {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    ~Form() {
-        UI(*form).AlertWndManager()->CloseAll();
-        QCoreApplication::processEvents();
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<TMainForm> form;
+struct Form : bench::ShownMainWindow {
+    Form(int count, bool due)
+        : ShownMainWindow([count, due](TAlertList& list) {
+              for (int i = 0; i < count; ++i) {
+                  auto alert = std::make_unique<TAlert>(i + 1);
+                  // one subject in seven long enough to wrap
+                  alert->SetTemat(i % 7 == 0
+                                      ? QStringLiteral("alert %1: renew the passport at the town "
+                                                       "hall, take two photos, the old passport "
+                                                       "and the form filled in at home")
+                                            .arg(i)
+                                      : QStringLiteral("alert %1").arg(i));
+                  alert->SetAlarmDateTimie(due ? Now - 1.0 + i / 1e7 : Now + 1.0 + i / 1e7);
+                  list.Add(std::move(alert));
+              }
+          }) {}
 };
 
 // The baseline: one pass that reads every alert's ID and time.
@@ -99,17 +64,17 @@ void BM_TickNoneDue(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         f.form->Timer1Timer();
-        Form::Settle();
+        Settle();
     }
 }
 
 void BM_TickAllDueWindowsOpen(benchmark::State& state) {
     Form f(static_cast<int>(state.range(0)), true);
     f.form->Timer1Timer();
-    Form::Settle();
+    Settle();
     for (auto _ : state) {
         f.form->Timer1Timer();
-        Form::Settle();
+        Settle();
     }
     state.counters["windows"] = UI(*f.form).AlertWndManager()->Count();
 }
