@@ -18,26 +18,13 @@ counts=("$@")
 ((${#counts[@]})) || counts=(0 10000 100000)
 REPEAT=${REPEAT:-5}
 
-dir=$(mktemp -d /tmp/corvane-bench.XXXXXX)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"; }
-trap cleanup EXIT
-export HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_RUNTIME_DIR=$dir/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A virtual X server with the trayer tray host, started as the end-to-end tests start them; the
+# programs measured here write no state file.
+source "$here/../tests/e2e/lib.sh"
 export LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8
-unset QT_QPA_PLATFORM CORVANE_STATE_FILE
-for try in $(seq 20); do
-  n=$((200 + RANDOM % 700))
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break 2; sleep 0.1; done
-done
-trayer --edge bottom --align right --widthtype pixel --width 200 --height 40 \
-  --SetDockType true --transparent false >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+e2e_setup "$build/corvane"
+unset CORVANE_STATE_FILE
+dir=$E2E_DIR
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : -1)}'; }
 field() { sed -n "s/.*$1=\(-\?[0-9]*\).*/\1/p"; }
