@@ -18,15 +18,7 @@ enum class Change { Add, Edit, Delete, TimeShift, Postpone, DeleteShown, Load };
 
 // The bytes a save of the window's list gives, made by the store itself.
 QByteArray ExpectedBytes(const TMainForm& form) {
-    TAlertList copy;
-    for (int i = 0; i < UI(form).AlertList()->Count(); ++i) {
-        const TAlert* alert = UI(form).AlertList()->Alerts(i);
-        auto same = std::make_unique<TAlert>(alert->ID());
-        same->SetTemat(alert->Temat());
-        same->SetAlarmDateTimie(alert->AlarmDateTimie());
-        copy.Add(std::move(same));
-    }
-    return StartupFiles::SavedBytes(copy);
+    return StartupFiles::SavedBytesOfCopy(*UI(form).AlertList());
 }
 
 // The data file with LF line ends: it loads like the program's own, which a save would change.

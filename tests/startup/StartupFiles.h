@@ -30,6 +30,20 @@ inline QByteArray SavedBytes(TAlertList& list) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes the store writes for a list like this one: the same alerts saved from a copy, so
+// that the list itself (and what it remembers of its file) stays as it is.
+inline QByteArray SavedBytesOfCopy(const TAlertList& list) {
+    TAlertList copy;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TAlert* alert = list.Alerts(i);
+        auto same = std::make_unique<TAlert>(alert->ID());
+        same->SetTemat(alert->Temat());
+        same->SetAlarmDateTimie(alert->AlarmDateTimie());
+        copy.Add(std::move(same));
+    }
+    return SavedBytes(copy);
+}
+
 // The bytes of a file holding FillList's n alerts.
 inline QByteArray ValidFile(int n) {
     TAlertList list;

@@ -51,15 +51,7 @@ void MakeSaveWork(const MainFormFixture& fixture) {
 
 // The bytes a save of the window's list gives, made by the store itself.
 QByteArray ExpectedBytes(const TMainForm& form) {
-    TAlertList copy;
-    for (int i = 0; i < UI(form).AlertList()->Count(); ++i) {
-        const TAlert* alert = UI(form).AlertList()->Alerts(i);
-        auto same = std::make_unique<TAlert>(alert->ID());
-        same->SetTemat(alert->Temat());
-        same->SetAlarmDateTimie(alert->AlarmDateTimie());
-        copy.Add(std::move(same));
-    }
-    return StartupFiles::SavedBytes(copy);
+    return StartupFiles::SavedBytesOfCopy(*UI(form).AlertList());
 }
 
 // Runs the quit command as the program does: as an event, through the application object.
