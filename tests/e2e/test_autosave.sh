@@ -82,24 +82,23 @@ e2e_expect 10 modal ""
 # --- quit while the save fails: the error, then the question; Return takes No
 win=$(e2e_window '^Corvane \[')
 [[ -n $win ]] || e2e_fail "no main window on screen"
-xdotool windowfocus --sync "$win" key ctrl+q
-e2e_expect 10 modal Confirm
-xdotool key Return
-e2e_expect 10 modal Corvane
-xdotool key Return
-e2e_expect 10 modal Confirm
+# Ctrl+Q, Return to confirm the quit, Return to the save's error box: the question is left open.
+quit_until_question() {
+  xdotool windowfocus --sync "$win" key ctrl+q
+  e2e_expect 10 modal Confirm
+  xdotool key Return
+  e2e_expect 10 modal Corvane
+  xdotool key Return
+  e2e_expect 10 modal Confirm
+}
+quit_until_question
 e2e_screenshot quit-without-saving
 xdotool key Return
 e2e_expect 10 modal ""
 e2e_running "$CORVANE_PID" || e2e_fail "corvane ended although No was the answer"
 
 # --- and Yes to the question ends the program without saving
-xdotool windowfocus --sync "$win" key ctrl+q
-e2e_expect 10 modal Confirm
-xdotool key Return
-e2e_expect 10 modal Corvane
-xdotool key Return
-e2e_expect 10 modal Confirm
+quit_until_question
 xdotool key alt+y
 e2e_wait_exit 10
 ((CORVANE_STATUS == 0)) || e2e_fail "quit without saving ended with status $CORVANE_STATUS"
