@@ -5,6 +5,7 @@
 //   temporary file put in place of the old one), and against a plain overwrite.
 // Run under the locale to measure, e.g. LC_ALL=de_DE.UTF-8 build/bench/bench_alertfile.
 
+#include "DataFileAlerts.h"
 #include "core/RegionalFormat.h"
 #include "core/TextCodec.h"
 #include "core/uDAT.h"
@@ -43,16 +44,7 @@ Data& Shared() {
 void Prepare(Data* d) {
     d->file = d->dir.filePath(QStringLiteral("alert.data"));
     d->scratch = d->dir.filePath(QStringLiteral("scratch.data"));
-    const TDateTime start = FromDateAndTime(QDate(2024, 3, 5), QTime(8, 0));
-    for (int i = 0; i < kAlerts; ++i) {
-        auto alert = std::make_unique<TAlert>(i);
-        // Times a few minutes apart, some at midnight, subjects of varied length.
-        alert->SetAlarmDateTimie(i % 10 == 0 ? DateOnly(start + i / 7.0)
-                                             : start + i * 7.0 / 1440.0 + (i % 60) / 86400.0);
-        alert->SetTemat(
-            QStringLiteral("Call the office; room %1%2").arg(i).arg(QString(i % 40, u'x')));
-        d->list.Add(std::move(alert));
-    }
+    bench::AddDataFileAlerts(d->list, kAlerts);
     d->list.SaveToFile(d->file);
     QFile in(d->file);
     if (!in.open(QIODevice::ReadOnly))

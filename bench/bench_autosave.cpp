@@ -10,6 +10,7 @@
 //   user interface.
 // Run under the locale to measure, e.g. LC_ALL=de_DE.UTF-8 build/bench/bench_autosave.
 
+#include "DataFileAlerts.h"
 #include "core/SaveWriter.h"
 #include "core/uDAT.h"
 
@@ -36,15 +37,7 @@ TAlertList& List(int n) {
     auto& list = lists[n];
     if (!list) {
         list = std::make_unique<TAlertList>();
-        const TDateTime start = FromDateAndTime(QDate(2024, 3, 5), QTime(8, 0));
-        for (int i = 0; i < n; ++i) {
-            auto alert = std::make_unique<TAlert>(i);
-            alert->SetAlarmDateTimie(i % 10 == 0 ? DateOnly(start + i / 7.0)
-                                                 : start + i * 7.0 / 1440.0 + (i % 60) / 86400.0);
-            alert->SetTemat(
-                QStringLiteral("Call the office; room %1%2").arg(i).arg(QString(i % 40, u'x')));
-            list->Add(std::move(alert));
-        }
+        bench::AddDataFileAlerts(*list, n);
     }
     return *list;
 }
